@@ -1,0 +1,18 @@
+#pragma once
+// Everything game code needs from the engine layer.
+#include "engine/Audio.h"
+#include "engine/Ease.h"
+#include "engine/Event.h"
+#include "engine/Input.h"
+#include "engine/Json.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Sequence.h"
+#include "engine/UI.h"
+#include "engine/World.h"

@@ -1,0 +1,112 @@
+#pragma once
+// The rendering model: sprites, world texts, the orthographic camera, and the draw list the
+// backend turns into pixels. Everything here works without a backend, so layout, hit tests and
+// conversions can be checked headless.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+// A picture: RGBA pixels, 8 bits a channel, row-major from the top row. Immutable once made.
+struct SpriteData {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA
+    float pixelsPerUnit = 100;
+    // Nine-slice border in pixels (left, bottom, right, top) for stretched UI images.
+    float border[4] = {0, 0, 0, 0};
+};
+using Sprite = std::shared_ptr<const SpriteData>;
+
+// Shared sprite makers for generated pictures.
+namespace sprites {
+// A filled rounded rectangle with a soft 1-pixel edge, white by default (tinted by colour).
+Sprite RoundedRect(const std::string& name, int w, int h, int radius, Color fill = Color::White(), float ppu = 100,
+                   Color outline = Color::Clear(), int outlineWidth = 0);
+Sprite Circle(const std::string& name, int diameter, Color fill = Color::White(), float ppu = 100);
+Sprite Ring(const std::string& name, int diameter, int thickness, Color fill = Color::White(), float ppu = 100);
+std::uint32_t Pack(Color c);
+Color Unpack(std::uint32_t p);
+}  // namespace sprites
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    Sprite sprite;
+    Color color = Color::White();
+    int sortingOrder = 0;
+    // World size; when zero the sprite's pixel size / pixels per unit is used.
+    Vec2 size{0, 0};
+    Vec2 WorldSize() const;
+};
+
+// A text drawn in the world, such as a block's label or a score fly-up.
+class TextMesh : public ComponentOf<TextMesh> {
+public:
+    std::string text;
+    float characterSize = 0.1f;  // world units per font point
+    int fontSize = 40;
+    Color color = Color::White();
+    bool bold = true;
+    int sortingOrder = 1;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+};
+
+class Camera : public ComponentOf<Camera> {
+public:
+    float orthographicSize = 5;  // half the visible height in world units
+    Color backgroundColor = Color::Rgb(0x202030);
+    float aspect() const;
+    // Screen pixels (origin bottom-left) to world, and back; z passes through.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    // Pixels per world unit on screen.
+    float PixelsPerUnit() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+// One thing to draw, in screen pixels with the origin at the top-left (the backend's frame).
+struct DrawItem {
+    enum class Kind { Sprite, Text } kind = Kind::Sprite;
+    Vec2 center;            // pixels
+    Vec2 size;              // pixels, before rotation
+    float rotation = 0;     // degrees, counter-clockwise on screen
+    Color color = Color::White();
+    Sprite sprite;          // empty: a plain rectangle of the colour
+    std::string text;
+    float fontPx = 0;
+    bool bold = false;
+    bool wrap = false;
+    TextAnchor align = TextAnchor::MiddleCenter;
+    FillMethod fill = FillMethod::None;
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    bool clipped = false;
+    Rect clip;              // pixels, top-left origin
+    const Object* owner = nullptr;
+};
+
+struct DrawList {
+    Color background = Color::Black();
+    std::vector<DrawItem> items;
+};
+
+// World sprites and texts (sorted by order, then hierarchy), then the canvases over them.
+void BuildDrawList(World& world, DrawList& out);
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Read-only game resources (the language table, sounds, settings) under the assets folder.
+// The folder is found next to the executable, in the source tree, or through QORB_ASSETS.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Resources {
+public:
+    // Absolute path of the assets folder in use.
+    static const std::string& AssetsDir();
+    static void SetAssetsDir(std::string dir);
+    // Full path of a resource given by its relative path ("music/click.wav").
+    static std::string PathOf(const std::string& relPath);
+    // The whole file as bytes (UTF-8 for text), or nothing when it cannot be read.
+    static std::optional<std::string> ReadText(const std::string& relPath);
+};
+
+}  // namespace engine

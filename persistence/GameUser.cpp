@@ -1,0 +1,19 @@
+#include "persistence/GameUser.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<GameUser>& Slot() {
+    static std::unique_ptr<GameUser> instance;
+    return instance;
+}
+}  // namespace
+
+GameUser* GameUser::Instance() {
+    if (!Slot()) Slot() = std::make_unique<GameUser>();
+    return Slot().get();
+}
+
+void GameUser::SetInstance(const GameUser& loaded) { *Instance() = loaded; }
+
+void GameUser::ResetInstance() { *Instance() = GameUser{}; }

@@ -1,0 +1,74 @@
+#pragma once
+// The plain records the board, the screens and the bridges share: the player's record, one
+// saved board cell, and the online parameters that tune the game.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Render.h"
+
+// One saved board cell.
+struct BlockInfo {
+    engine::Vec2 localPosition{0, 0};  // position in the board frame
+    std::string num;                   // the block's label text, unchanged
+    engine::Sprite sprite;             // re-derived from the number after a restart; not stored
+    std::int32_t x = -1;               // row of the cell
+    std::int32_t y = -1;               // lane of the cell
+};
+
+// Element of levelRecordsList; carried in the record, never made.
+struct LevelRecord {
+    std::int32_t levelIndex = 0;
+    std::int32_t levelRank = -1;
+    std::string levelDataStr;
+};
+
+// Everything the game remembers about the player. Fields are in declaration order, which is the
+// order of the keys in the stored text.
+class GameUser {
+public:
+    std::int32_t guideStep = 0;
+    bool alreadyRate = false;
+    bool IsGameEnd = false;
+    bool IsGamePause = false;
+    std::int32_t curLevel = 0;
+    std::vector<LevelRecord> levelRecordsList;
+    std::vector<BlockInfo> LocalAllGOInfo;
+    std::string dateStr;
+    std::int32_t keepPlayTims = 0;
+    std::int32_t keepStars = 100;
+    std::int64_t bestRecord = 0;
+    std::int64_t MyScorce = 0;
+    std::int32_t VideoReviveCount = 0;
+    std::int32_t RateCount = 0;
+    std::int32_t version = kDefaultVersion;
+    std::int64_t curMaxNum = 0;
+    float DropSpeedRate = 1.0f;
+    bool isGuideInsert = false;
+
+    // The format version a fresh record carries (the start-up's current version).
+    static constexpr std::int32_t kDefaultVersion = 2;
+
+    // The one record, made with the defaults on first use and replaced by the stored record
+    // when one is loaded.
+    static GameUser* Instance();
+    static void SetInstance(const GameUser& loaded);
+    // Back to a fresh record (tests and tools).
+    static void ResetInstance();
+};
+
+// The online parameters, replaced whole when the host's reply arrives.
+struct AdData {
+    bool busyAd = false;
+    bool isReview = false;
+    std::int32_t reviewTim = 2;
+    std::int32_t ngsCount = 3;
+    std::int32_t minNgsTim = 90;
+    std::int32_t ngsTim = 120;
+    bool banner = true;
+    std::int32_t rankScope = 0;
+    std::int32_t gameMaxNum = 7;
+    std::int32_t gameAdMaxNum = 6;
+    float gameDropSpeedRate = 1.5f;
+};

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Engine.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("qorb-prefs-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+}  // namespace
+
+TEST(Prefs, CrashBetweenTempWriteAndRenameKeepsOldValues) {
+    TempDir dir;
+    std::string file = (dir.path / "prefs.json").string();
+    {
+        PreferenceStore s(file);
+        s.Load();
+        s.SetString("key_useInfo", "{\"bestScorce\":100}");
+        s.SetString("key_sound", "true");
+        ASSERT_TRUE(s.Save());
+    }
+    {
+        PreferenceStore s(file);
+        s.Load();
+        s.SetString("key_useInfo", "{\"bestScorce\":999}");
+        s.DeleteKey("key_sound");
+        PreferenceStore::saveHook = [](PreferenceStore::SaveStage st) {
+            if (st == PreferenceStore::SaveStage::TempWritten) throw std::runtime_error("power cut");
+        };
+        EXPECT_THROW(s.Save(), std::runtime_error);
+        PreferenceStore::saveHook = nullptr;
+    }
+    PreferenceStore after(file);
+    EXPECT_TRUE(after.Load());
+    EXPECT_EQ(after.GetString("key_useInfo"), "{\"bestScorce\":100}");
+    EXPECT_EQ(after.GetString("key_sound"), "true");
+    // The next save goes through and replaces the leftover temporary file.
+    after.SetString("key_sound", "false");
+    EXPECT_TRUE(after.Save());
+    PreferenceStore again(file);
+    again.Load();
+    EXPECT_EQ(again.GetString("key_sound"), "false");
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+TEST(Prefs, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
+    TempDir dir;
+    std::string file = (dir.path / "prefs.json").string();
+    for (const char* bad : {"{\"key_a\": 1}", "not json at all", "[\"list\"]"}) {
+        { std::ofstream(file, std::ios::trunc) << bad; }
+        PreferenceStore s(file);
+        EXPECT_FALSE(s.Load()) << bad;
+        EXPECT_TRUE(s.entries().empty());
+    }
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 3) << "each unreadable text is kept, none overwritten";
+}
+
+TEST(Prefs, SaveIntoMissingFolderFailsCleanly) {
+    PreferenceStore s("/proc/qorb-no-such-place/prefs.json");
+    s.SetString("a", "b");
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.dirty());
+}
+
+TEST(Json, ParseNeverThrowsAndTypedReads) {
+    EXPECT_FALSE(json::Parse("{oops").has_value());
+    EXPECT_FALSE(json::Parse("").has_value());
+    auto j = json::Parse(R"({"i": 5, "big": 5000000000, "f": 1.5, "s": "x", "b": true})");
+    ASSERT_TRUE(j);
+    int i = 0;
+    EXPECT_TRUE(json::Get(*j, "i", i));
+    EXPECT_EQ(i, 5);
+    EXPECT_FALSE(json::Get(*j, "big", i)) << "out of int32 range";
+    EXPECT_FALSE(json::Get(*j, "s", i));
+    EXPECT_FALSE(json::Get(*j, "f", i));
+    float f = 0;
+    EXPECT_TRUE(json::Get(*j, "i", f));
+    std::string s;
+    EXPECT_TRUE(json::Get(*j, "s", s));
+    EXPECT_EQ(json::Quote("a\"b\\c\n"), "\"a\\\"b\\\\c\\n\"");
+}
+
+TEST(Random, SeedOverrideMakesRunsReproducible) {
+    Rng::SetSeedOverride(42);
+    Rng a;
+    int a1 = a.Next(100), g1 = Random::Range(0, 1000);
+    Rng::SetSeedOverride(42);
+    Rng b;
+    EXPECT_EQ(b.Next(100), a1);
+    EXPECT_EQ(Random::Range(0, 1000), g1);
+    Rng::SetSeedOverride(std::nullopt);
+    for (int k = 0; k < 1000; ++k) {
+        int v = b.Next(1, 3);
+        ASSERT_TRUE(v == 1 || v == 2);
+    }
+    EXPECT_EQ(b.Next(5, 5), 5);
+}
+
+TEST(Audio, NullBackendCountsLoadedClipsOnly) {
+    Audio::SetBackend(nullptr);
+    auto* null = Audio::Null();
+    ASSERT_NE(null, nullptr);
+    std::string path = (fs::temp_directory_path() / "qorb-clip.wav").string();
+    { std::ofstream(path) << "RIFF"; }
+    ASSERT_TRUE(null->Load("click", path));
+    Audio::PlayOneShot(AudioClip{"click", true});
+    Audio::PlayOneShot(AudioClip{"missing", false});
+    EXPECT_EQ(null->played, (std::vector<std::string>{"click"}));
+    fs::remove(path);
+}
