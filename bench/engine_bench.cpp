@@ -14,7 +14,9 @@ void BM_EngineFrame(benchmark::State& state) {
     engine::Object* root = w.CreateObject("root");
     std::vector<engine::Object*> objs;
     for (int i = 0; i < 100; ++i) {
-        engine::Object* o = w.CreateObject("o" + std::to_string(i), root);
+        std::string name = "o";
+        name += std::to_string(i);
+        engine::Object* o = w.CreateObject(name, root);
         o->AddComponent<Spinner>();
         objs.push_back(o);
     }
