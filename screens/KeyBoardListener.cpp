@@ -1,0 +1,5 @@
+#include "screens/KeyBoardListener.h"
+
+void KeyBoardListener::Update() {
+    if (engine::Input::GetBackKeyDown() && !onBackKeyEvent.Empty()) onBackKeyEvent.Invoke();
+}

@@ -1,0 +1,99 @@
+#include "screens/UIManager.h"
+
+#include <chrono>
+#include <random>
+
+#include "screens/KeyBoardListener.h"
+
+UIManager* UIManager::selfInstance = nullptr;
+
+void UIManager::ResetStatics() { selfInstance = nullptr; }
+
+void UIManager::Awake() {
+    engine::World* w = world();
+    if (!canvas) canvas = w->FindObjectOfType<engine::Canvas>(true);
+    if (!kbl) kbl = w->FindObjectOfType<KeyBoardListener>(true);
+    AdaptLayout();
+    selfInstance = this;
+}
+
+void UIManager::OnDestroy() {
+    if (selfInstance == this) selfInstance = nullptr;
+}
+
+UIManager::Layout UIManager::LayoutFor(float r) const {
+    if (r < gameAspect) return Layout::Tall;
+    if (r > kWideAspect) return Layout::Wide;
+    return Layout::Authored;
+}
+
+namespace {
+void MoveAnchored(engine::Object* o, engine::Vec2 by) {
+    if (!o) return;
+    if (auto* rt = o->rectTransform()) rt->SetAnchoredPosition(rt->anchoredPosition() + by);
+}
+void PlaceAnchored(engine::Image* im, engine::Vec2 pos, float sizeFactor) {
+    if (!im) return;
+    auto* rt = im->object()->rectTransform();
+    if (!rt) return;
+    rt->SetAnchoredPosition(pos);
+    rt->sizeDelta = rt->sizeDelta * sizeFactor;
+}
+}  // namespace
+
+void UIManager::AdaptLayout() {
+    engine::World* w = world();
+    float sw = static_cast<float>(w->screenWidth()), sh = static_cast<float>(w->screenHeight());
+    float r = sh > 0 ? sw / sh : 0;
+    appliedLayout = LayoutFor(r);
+    engine::Camera* cam = w->mainCamera();
+    if (appliedLayout == Layout::Tall) {
+        newBlockY = 2.68f;
+        if (cam) cam->orthographicSize = 10;
+        MoveAnchored(TopGO.Get(), {0, -80});
+        if (auto* g = GameGo.Get()) g->SetLocalPosition({0, -1.9f, 0});
+        referenceResolution = {720, 1440};
+        PlaceAnchored(HammerBtn.Get(), {-60, -180}, 0.8f);
+        PlaceAnchored(RestartBtn.Get(), {-160, -180}, 0.78f);
+        if (auto* b = BlockImage.Get()) b->object()->SetLocalPosition({0, 330, 0});
+        if (auto* u = up.Get()) u->SetLocalPosition({0, 6.5f, 0});
+    } else if (appliedLayout == Layout::Wide) {
+        newBlockY = 3.6f;
+        if (cam) cam->orthographicSize = 8.5f;
+        if (auto* g = GameGo.Get()) g->SetLocalPosition({0, -1, 0});
+        if (auto* b = BlockImage.Get()) b->object()->SetLocalPosition({0, 340, 0});
+    }
+}
+
+void UIManager::Update() {
+    resetRandomTim += engine::Time::deltaTime();
+    if (resetRandomTim >= 1) {
+        resetRandomTim = 0;
+        UpdateRandomState(-1);
+    }
+}
+
+std::int32_t UIManager::FreshSeed() {
+    // A reproducible run (a seed override) draws its seeds from the override.
+    if (engine::Rng::SeedOverride()) return static_cast<std::int32_t>(engine::Rng().Next());
+    // The hash of a fresh 128-bit identifier, folded to 32 bits.
+    static std::random_device rd;
+    std::uint32_t parts[4] = {rd(), rd(), rd(), rd()};
+    std::int32_t hash = static_cast<std::int32_t>(parts[0] ^ parts[1] ^ parts[2] ^ parts[3]);
+    // The absolute value; the one 32-bit value without a positive twin maps to the largest.
+    std::int32_t h = hash == INT32_MIN ? INT32_MAX : (hash < 0 ? -hash : hash);
+    // Clock ticks of 100 ns; their remainder modulo 1e6 does not depend on the epoch or the
+    // time zone, both of which are whole seconds.
+    auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+    std::int64_t part = ((ticks % 1000000) + 1000000) % 1000000 / 100;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(h) + static_cast<std::uint32_t>(part));
+}
+
+void UIManager::UpdateRandomState(std::int32_t seed) {
+    if (seed != -1) {
+        engine::Random::InitState(static_cast<std::uint32_t>(seed));
+        return;
+    }
+    engine::Random::InitState(static_cast<std::uint32_t>(FreshSeed()));
+}

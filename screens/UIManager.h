@@ -1,0 +1,105 @@
+#pragma once
+// The screen manager: the one component that starts the application when the game scene loads
+// (one-time initialisation, look-up of the bridges, the back-key listener and the canvas, layout
+// adaptation to the screen's aspect ratio), holds the panels other classes open, remembers the
+// panel dialogs return to, and re-seeds the global random generator once per second of game
+// time. Every other class reaches it through `selfInstance`.
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+
+class BasePanel;
+class MenuPanel;
+class GamePanel;
+class PausePanel;
+class RestartPanel;
+class HammerPanel;
+class BigNumPanel;
+class RatePanel;
+class RevivePanel;
+class EndPanel;
+class SettingsPanel;
+class KeyBoardListener;
+namespace com::tavrel {
+class TavrelNativeInstance;
+class TavrelAdsInstance;
+}  // namespace com::tavrel
+
+class UIManager : public engine::ComponentOf<UIManager> {
+public:
+    // The instance; set as the last step of start-up, cleared when it goes.
+    static UIManager* selfInstance;
+
+    // Aspect ratio (width / height) below which the tall layout applies (a scene setting).
+    float gameAspect = 0.56f;
+    // Aspect ratio above which the wide layout applies.
+    static constexpr float kWideAspect = 0.625f;
+    static constexpr int gameLimitWidth = 720;
+
+    // Found at start-up.
+    engine::Ref<engine::Canvas> canvas;
+    // The canvas scaler's reference resolution. The canvas matches the width (720 units), so
+    // only the width sets the scale; the tall layout records 720 x 1440 as the reference.
+    engine::Vec2 referenceResolution{720, 1280};
+
+    // Panels (scene references). The menu's field name is spelled so.
+    engine::Ref<MenuPanel> meunPanel;
+    engine::Ref<GamePanel> gamePanel;
+    engine::Ref<PausePanel> pausePanel;
+    engine::Ref<RestartPanel> restartPanel;
+    engine::Ref<HammerPanel> hammerPanel;
+    engine::Ref<BigNumPanel> bigNumPanel;
+    engine::Ref<RatePanel> ratePanel;
+    engine::Ref<RevivePanel> revivePanel;
+    engine::Ref<EndPanel> endPanel;
+    // The small settings screen opened by the menu's and the in-game panel's settings controls.
+    engine::Ref<SettingsPanel> settingsPanel;
+
+    // Layout objects (scene references) moved by the layout adaptation.
+    engine::Ref<engine::Object> TopGO;          // top bar of the UI
+    engine::Ref<engine::Object> GameGo;         // world-space root of the board
+    engine::Ref<engine::Image> HammerBtn;       // the in-game hammer button
+    engine::Ref<engine::Image> RestartBtn;      // the in-game restart button
+    engine::Ref<engine::Image> BlockImage;      // block picture on the game screen
+    engine::Ref<engine::Object> up;             // world-space object at the top of the board
+
+    // Found at start-up.
+    engine::Ref<KeyBoardListener> kbl;
+    engine::Ref<com::tavrel::TavrelNativeInstance> TNinstance;
+    engine::Ref<com::tavrel::TavrelAdsInstance> TAinstance;
+
+    // The panel dialogs return to when they close with NextPanel; none at first.
+    engine::Ref<BasePanel> prePanel;
+
+    // Game time since the last re-seed.
+    float resetRandomTim = 0;
+    // Height (board frame) of the points where new blocks are spawned; set by the layout.
+    float newBlockY = 3.3f;
+
+    UIManager() = default;
+    // The manager is a scene singleton and is never made from a template; a copy keeps the
+    // scene references as they are.
+    UIManager(const UIManager&) = default;
+
+    // Re-seeds the global random generator; -1 asks for a fresh seed.
+    static void UpdateRandomState(std::int32_t seed);
+    // The fresh seed UpdateRandomState(-1) uses, from a hash of a new identifier and the clock.
+    static std::int32_t FreshSeed();
+
+    // Which layout an aspect ratio gets.
+    enum class Layout { Tall, Authored, Wide };
+    Layout LayoutFor(float aspect) const;
+    Layout appliedLayout = Layout::Authored;
+
+    // Forgets the instance (tests).
+    static void ResetStatics();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void AdaptLayout();
+};
