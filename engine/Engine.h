@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Particles.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"

@@ -70,6 +70,28 @@ constexpr float Rad2Deg = 180.0f / Pi;
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
+// One step of critically damped smoothing of `current` toward `target`: it arrives in about
+// `smoothTime` seconds, moves no faster than `maxSpeed` units per second and never overshoots.
+// `velocity` is the state carried from step to step.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (!(dt > 0)) return current;
+    float omega = 2 / smoothTime;
+    float x = omega * dt;
+    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float maxChange = maxSpeed * smoothTime;
+    float change = std::clamp(current - target, -maxChange, maxChange);
+    float goal = current - change;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = goal + (change + temp) * decay;
+    // Arrived (or passed it): stop exactly at the target.
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = (out - target) / dt;
+    }
+    return out;
+}
 }  // namespace mathf
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Particles.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -162,6 +163,10 @@ void CollectWorld(Object* o, const Camera& cam, float screenH, std::vector<World
             it.align = tm->anchor;
             it.owner = o;
             out.push_back({tm->sortingOrder, seq++, std::move(it)});
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+            std::vector<DrawItem> items;
+            AppendWorldParticles(*ps, cam, screenH, items);
+            for (auto& it : items) out.push_back({ps->sortingOrder, seq++, std::move(it)});
         }
     }
     for (auto& ch : o->children()) CollectWorld(ch.get(), cam, screenH, out, seq);
@@ -231,6 +236,9 @@ void CollectUI(Object* o, const Canvas& cv, float screenH, float alpha, bool cli
             }
         }
     }
+    for (auto& c : o->components())
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->enabled())
+            AppendCanvasParticles(*ps, cv, screenH, alpha, clipped, clip, out.items);
     for (auto& ch : o->children()) CollectUI(ch.get(), cv, screenH, alpha, clipped, clip, out);
 }
 }  // namespace
