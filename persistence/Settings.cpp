@@ -1,0 +1,83 @@
+#include "persistence/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/Json.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+
+namespace {
+
+std::unique_ptr<GameSettings>& Slot() {
+    static std::unique_ptr<GameSettings> s;
+    return s;
+}
+
+void ApplySalt(GameSettings& s, const std::string& value, const std::string& origin) {
+    if (GameSettings::IsUsableSalt(value))
+        s.storageSalt = value;
+    else
+        engine::Debug::Log("settings: storageSalt from " + origin + " is not " + std::to_string(GameSettings::kSaltLength) +
+                           " printable ASCII characters; keeping the previous one");
+}
+
+GameSettings Load() {
+    GameSettings s;
+    if (auto text = engine::Resources::ReadText("settings.json"))
+        GameSettings::ApplyText(s, *text, engine::Resources::PathOf("settings.json"));
+    std::string local = engine::Application::persistentDataPath() + "/settings.json";
+    std::ifstream in(local, std::ios::binary);
+    if (in) {
+        std::stringstream ss;
+        ss << in.rdbuf();
+        GameSettings::ApplyText(s, ss.str(), local);
+    }
+    if (const char* e = std::getenv("QORB_STORAGE_SALT")) ApplySalt(s, e, "QORB_STORAGE_SALT");
+    if (const char* e = std::getenv("QORB_TN_INIT_TEXT")) s.tnInitText = e;
+    if (const char* e = std::getenv("QORB_ANDROID_LEADERBOARD")) s.androidLeaderboard = e;
+    return s;
+}
+
+}  // namespace
+
+bool GameSettings::IsUsableSalt(const std::string& salt) {
+    if (salt.size() != kSaltLength) return false;
+    for (unsigned char c : salt)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+bool GameSettings::ApplyText(GameSettings& s, const std::string& text, const std::string& origin) {
+    auto j = engine::json::Parse(text);
+    if (!j || !j->is_object()) {
+        engine::Debug::Log("settings: " + origin + " is not a JSON object; ignored");
+        return false;
+    }
+    auto text_member = [&](const char* key, std::string& out) {
+        if (!j->contains(key)) return false;
+        std::string v;
+        if (!engine::json::Get(*j, key, v)) {
+            engine::Debug::Log(std::string("settings: ") + key + " in " + origin + " is not a text; ignored");
+            return false;
+        }
+        out = v;
+        return true;
+    };
+    std::string salt;
+    if (text_member("storageSalt", salt)) ApplySalt(s, salt, origin);
+    text_member("tnInitText", s.tnInitText);
+    text_member("androidLeaderboard", s.androidLeaderboard);
+    return true;
+}
+
+const GameSettings& GameSettings::Get() {
+    if (!Slot()) Slot() = std::make_unique<GameSettings>(Load());
+    return *Slot();
+}
+
+void GameSettings::Reload() { Slot() = std::make_unique<GameSettings>(Load()); }
+
+void GameSettings::Override(const GameSettings& s) { Slot() = std::make_unique<GameSettings>(s); }

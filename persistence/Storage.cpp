@@ -1,0 +1,72 @@
+#include "persistence/Storage.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "persistence/Settings.h"
+
+std::string Storage::iemi;
+bool Storage::keyReady = false;
+
+const std::string& Storage::Key() {
+    if (!keyReady) {
+        iemi = GameSettings::Get().storageSalt;
+        keyReady = true;
+    }
+    return iemi;
+}
+
+void Storage::ResetForTests() {
+    keyReady = false;
+    iemi.clear();
+}
+
+void Storage::Init(const std::string& arg) {
+    iemi = arg + GameSettings::Get().storageSalt;
+    keyReady = true;
+    if (ReadConfig(TypeVersion, "null") != CurVersion) WriteConfig(TypeVersion, CurVersion);
+}
+
+void Storage::WriteConfig(const std::string& type, const std::string& value) {
+    const std::string& k = Key();
+    engine::PlayerPrefs::SetString(ValueKey(type), value);
+    engine::PlayerPrefs::SetString(DigestKey(type), md5(k + value + k));
+}
+
+std::string Storage::ReadConfig(const std::string& type, const std::string& defaultValue) {
+    const std::string& k = Key();
+    std::string v = engine::PlayerPrefs::GetString(ValueKey(type), defaultValue);
+    std::string d = engine::PlayerPrefs::GetString(DigestKey(type), "");
+    std::string m = md5(k + v + k);
+    return !m.empty() && m == d ? v : defaultValue;
+}
+
+std::string Storage::md5(const std::string& input) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), input.data(), input.size()) != 1 ||
+        EVP_DigestFinal_ex(ctx.get(), digest, &len) != 1) {
+        // Without a digest nothing can be verified; an empty text never matches a stored one.
+        engine::Debug::Log("storage: MD5 is not available");
+        return {};
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(len * 2);
+    for (unsigned int i = 0; i < len; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 15]);
+    }
+    return out;
+}
+
+bool Storage::SaveConfig() { return engine::PlayerPrefs::Save(); }
+
+void Storage::RemoveAllConfig() { engine::PlayerPrefs::DeleteAll(); }
+
+void Storage::RemoveConfig(const std::string& type) { engine::PlayerPrefs::DeleteKey(type); }
