@@ -1,5 +1,6 @@
 #include "screens/BasePanel.h"
 
+#include "screens/GamePanel.h"
 #include "screens/UIManager.h"
 
 BasePanel::BasePanel(const BasePanel& o)
@@ -131,4 +132,21 @@ void BasePanel::FinishSwitch(SwitchKind kind) {
             return;
         }
     }
+}
+
+void BasePanel::ReturnToPrePanel() {
+    if (isEnd) return;
+    UIManager* ui = UIManager::selfInstance;
+    GamePanel* gp = ui ? ui->gamePanel.Get() : nullptr;
+    if (gp && gp->HoldsGameFor(this)) {
+        GamePanel::IsCancel = true;
+        engine::Ref<GamePanel> game(gp);
+        NextFunction([this, game] {
+            object()->SetActive(false);
+            if (auto* g = game.Get()) g->OnResume();
+        });
+        return;
+    }
+    BasePanel* pre = ui ? ui->prePanel.Get() : nullptr;
+    NextPanel(pre ? pre->object() : nullptr);
 }

@@ -52,6 +52,12 @@ public:
     void NextFunction(Function nextFunction);
     void NextFunction(std::function<void()> fn);
 
+    // Closes this panel back to the screen manager's `prePanel` with NextPanel. A dialog the
+    // in-game panel paused the game for hands the game back instead (hide, then the in-game
+    // panel's resume), so that closing it during play cannot leave the game paused behind the
+    // menu. Returns at once while the panel is busy.
+    void ReturnToPrePanel();
+
     // The sequence names the switches run under.
     static constexpr const char* kSeqPanel = "OnNextPanel";
     static constexpr const char* kSeqScene = "OnNextScene";
