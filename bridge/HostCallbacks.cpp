@@ -38,6 +38,16 @@ void PumpOnce(engine::World* world, engine::Ref<engine::Component> owner) {
 }
 }  // namespace
 
+void KeepAcrossSceneLoads(engine::Component* owner) {
+    engine::Object* o = owner->object();
+    o->dontDestroyOnLoad = true;
+    if (!o->parent() || !owner->world()) return;
+    engine::Ref<engine::Object> ref(o);
+    owner->world()->Post([ref] {
+        if (ref && ref->parent()) ref->SetParent(nullptr, true);
+    });
+}
+
 void StartHostCallbackPump(engine::Component* owner) {
     engine::World* world = owner->world();
     if (!world) return;

@@ -53,8 +53,7 @@ void TavrelAdsInstance::Awake() {
     }
     alreadyCreate = true;
     gInstance = this;
-    if (object()->parent()) object()->SetParent(nullptr, true);
-    object()->dontDestroyOnLoad = true;
+    KeepAcrossSceneLoads(this);
     StartHostCallbackPump(this);
     if (engine::Application::platform != engine::RuntimePlatform::IPhone) {
         adData.isReview = true;

@@ -26,9 +26,7 @@ void TavrelNativeInstance::Awake() {
     }
     alreadyCreate = true;
     gInstance = this;
-    // Only a root object can outlive a scene load.
-    if (object()->parent()) object()->SetParent(nullptr, true);
-    object()->dontDestroyOnLoad = true;
+    KeepAcrossSceneLoads(this);
     StartHostCallbackPump(this);
 }
 

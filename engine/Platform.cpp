@@ -12,6 +12,8 @@ int Application::targetFrameRate = 60;
 bool Application::multiTouchEnabled = false;
 bool Application::quitRequested = false;
 std::function<bool(const std::string&)> Application::captureScreenshot;
+std::function<bool(int, int, int, int, std::vector<std::uint32_t>&)> Application::capturePixels;
+std::function<bool(const std::string&, int, int, const std::vector<std::uint32_t>&)> Application::saveJpeg;
 
 namespace {
 std::string& DataDir() {

@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide facts about the application: platform identity, network reachability, frame
 // rate and touch settings, the writable data folder, screen capture and the debug log.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ public:
     // failed.
     static std::function<bool(const std::string& path)> captureScreenshot;
     static bool CaptureScreenshot(const std::string& path);
+
+    // Screen capture of a rectangle of the screen (pixels, origin at the bottom left) into RGBA
+    // pixels (0xRRGGBBAA, rows from the top), and JPEG encoding of such pixels into a file;
+    // both filled in by the backend. False when there is none or it failed.
+    static std::function<bool(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba)> capturePixels;
+    static std::function<bool(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba)> saveJpeg;
 };
 
 // The engine's debug log. Lines are kept (the last few thousand) so tests and tools can read

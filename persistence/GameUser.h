@@ -2,6 +2,7 @@
 // The plain records the board, the screens and the bridges share: the player's record, one
 // saved board cell, and the online parameters that tune the game.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,25 @@ public:
     static void SetInstance(const GameUser& loaded);
     // Back to a fresh record (tests and tools).
     static void ResetInstance();
+
+    // The stored form: a JSON object with one key per field, in declaration order.
+    std::string ToJsonText() const;
+    // A record read from its stored form. Unknown keys are ignored and missing keys keep their
+    // defaults; nothing when the text is not a JSON object or a field has the wrong type
+    // (`error` then says which).
+    static std::optional<GameUser> FromJsonText(const std::string& text, std::string* error = nullptr);
+
+    // Writes Instance under "useInfo" through Storage.
+    static void Save();
+    // Loads the stored record into Instance; true when one was found. A stored text that cannot
+    // be used (unreadable, or changed outside the game) is kept as a file in the data folder
+    // and the game starts as on a first run.
+    static bool ReadFromLocal();
+    // A record of another version is stored again under the current one, while every other
+    // stored setting is deleted.
+    static void CheckCompatible();
+    // Where ReadFromLocal keeps stored texts it could not use (the last one kept, or empty).
+    static std::string lastKeptCopy;
 };
 
 // The online parameters, replaced whole when the host's reply arrives.

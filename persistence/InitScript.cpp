@@ -1,0 +1,50 @@
+#include "persistence/InitScript.h"
+
+#include "bridge/TavrelAdsInstance.h"
+#include "bridge/TavrelNative.h"
+#include "bridge/TavrelNativeInstance.h"
+#include "engine/Platform.h"
+#include "persistence/GameUser.h"
+#include "persistence/Localization.h"
+#include "persistence/Settings.h"
+#include "persistence/Storage.h"
+#include "presentation/AudioSystem.h"
+#include "presentation/utils.h"
+#include "screens/UIManager.h"
+
+std::int32_t InitScript::version = GameUser::kDefaultVersion;
+bool InitScript::alreadyInited = false;
+bool InitScript::isLoginGameCenter = false;
+
+void InitScript::InitAll() {
+    if (alreadyInited) return;
+    alreadyInited = true;
+    engine::Application::multiTouchEnabled = true;
+    engine::Application::targetFrameRate = 60;
+    UIManager::UpdateRandomState(-1);
+    // The storage key must be set before any read.
+    Storage::Init(GameSettings::Get().storageSalt);
+    Localization::getInstance()->Init();
+    AudioSystem::Init();
+    GameUser::ReadFromLocal();
+    if (engine::Application::platform == engine::RuntimePlatform::IPhone) {
+        isLoginGameCenter = true;
+    } else if (engine::Application::platform == engine::RuntimePlatform::Android) {
+        isLoginGameCenter = false;
+        com::tavrel::TavrelNative::invokeNative(com::tavrel::TavrelNative::TN_INIT, GameSettings::Get().tnInitText);
+    }
+}
+
+void InitScript::ResetForTests() {
+    version = GameUser::kDefaultVersion;
+    alreadyInited = false;
+    isLoginGameCenter = false;
+    Storage::ResetForTests();
+    Localization::ResetForTests();
+    AudioSystem::ResetForTests();
+    GameUser::ResetInstance();
+    GameUser::lastKeptCopy.clear();
+    com::tavrel::TavrelNativeInstance::ResetForTests();
+    com::tavrel::TavrelAdsInstance::ResetForTests();
+    utils::ResetForTests();
+}

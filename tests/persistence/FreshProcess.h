@@ -1,0 +1,73 @@
+#pragma once
+// A fixture that gives each test a process of its own as far as the game can tell: a fresh
+// data folder with its own preference file, the desktop platform with a network, a null audio
+// backend, a recording host, a world, and every class-wide field of storage, start-up,
+// language, sound, user record and bridges back at its first value.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "host/RecordingHost.h"
+#include "persistence/InitScript.h"
+#include "persistence/Settings.h"
+
+class FreshProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qorb-persist-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        engine::Application::platform = engine::RuntimePlatform::Desktop;
+        engine::Application::internetReachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+        engine::Audio::SetBackend(nullptr);
+        engine::Debug::Clear();
+        StartProcess();
+    }
+    void TearDown() override {
+        world.reset();
+        host::Host::SetCurrent(nullptr);
+        engine::PlayerPrefs::Close();
+        InitScript::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // What a new run of the game finds: the preference file as last saved, nothing in memory.
+    void StartProcess() {
+        world.reset();
+        InitScript::ResetForTests();
+        engine::Application::SetPersistentDataPath(dir);
+        engine::PlayerPrefs::Open(prefsPath());
+        GameSettings::Reload();
+        host = std::make_unique<host::RecordingHost>();
+        host::Host::SetCurrent(host.get());
+        world = std::make_unique<engine::World>();
+    }
+    // The platform committing the store and the application ending, then a new run.
+    void Restart() {
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        engine::PlayerPrefs::Close();
+        StartProcess();
+    }
+
+    std::string prefsPath() const { return dir + "/prefs.json"; }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string dir;
+    std::unique_ptr<host::RecordingHost> host;
+    std::unique_ptr<engine::World> world;
+};

@@ -1,0 +1,103 @@
+#include <cstdlib>
+
+#include "FreshProcess.h"
+#include "engine/Prefs.h"
+#include "persistence/Settings.h"
+#include "persistence/Storage.h"
+
+namespace {
+
+using Storage_ = FreshProcess;
+
+TEST_F(Storage_, Md5IsLowercaseHexOfTheUtf8Bytes) {
+    EXPECT_EQ(Storage::md5(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Storage::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    // "é" is the two bytes C3 A9.
+    EXPECT_EQ(Storage::md5("\xC3\xA9"), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
+}
+
+TEST_F(Storage_, ValueAndDigestRoundTripUnderTheSaltedKey) {
+    const std::string salt = GameSettings::Get().storageSalt;
+    ASSERT_EQ(salt.size(), 17u);
+    Storage::Init(salt);
+    EXPECT_EQ(Storage::iemi, salt + salt);
+
+    Storage::WriteConfig(Storage::TypeSound, "false");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("key_sound"), "false");
+    const std::string k = salt + salt;
+    EXPECT_EQ(engine::PlayerPrefs::GetString("key_sound_s"), Storage::md5(k + "false" + k));
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "false");
+
+    // Survives the store being written and read back.
+    Restart();
+    Storage::Init(GameSettings::Get().storageSalt);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "false");
+}
+
+TEST_F(Storage_, TamperedMissingOrForeignValuesReadAsTheDefault) {
+    Storage::Init(GameSettings::Get().storageSalt);
+    Storage::WriteConfig(Storage::TypeSound, "false");
+    engine::PlayerPrefs::SetString("key_sound", "true");  // changed by hand, digest left
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "def"), "def");
+    // The bad entry is not deleted; the next write replaces it.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("key_sound"), "true");
+    Storage::WriteConfig(Storage::TypeSound, "true");
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "def"), "true");
+
+    EXPECT_EQ(Storage::ReadConfig("neverWritten", "x"), "x");
+    engine::PlayerPrefs::DeleteKey("key_sound_s");
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "def"), "def");
+
+    // Written with the bare salt (before Init), read with the full key.
+    Storage::ResetForTests();
+    Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    Storage::Init(GameSettings::Get().storageSalt);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, "false"), "false");
+}
+
+TEST_F(Storage_, InitWritesTheVersionEntryOnlyWhenItIsMissing) {
+    Storage::Init(GameSettings::Get().storageSalt);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeVersion, "null"), "1.0");
+    engine::PlayerPrefs::SetString("other", "kept?");
+    Storage::RemoveAllConfig();
+    EXPECT_TRUE(engine::PlayerPrefs::Store().entries().empty());
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeVersion, "null"), "null");
+    Storage::Init(GameSettings::Get().storageSalt);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeVersion, "null"), "1.0");
+
+    Storage::WriteConfig(Storage::TypeSound, "true");
+    Storage::RemoveConfig("key_sound");  // exactly that key, not its companion
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("key_sound"));
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("key_sound_s"));
+}
+
+TEST_F(Storage_, SettingsComeFromTheAssetsThenTheDataFolderThenTheEnvironment) {
+    GameSettings shipped = GameSettings::Get();
+    EXPECT_EQ(shipped.storageSalt, GameSettings::kDefaultSalt);
+
+    {
+        std::ofstream out(dir + "/settings.json");
+        out << R"({"storageSalt":"0123456789abcdefg","tnInitText":"{\"a\":1}","androidLeaderboard":"LB1"})";
+    }
+    GameSettings::Reload();
+    EXPECT_EQ(GameSettings::Get().storageSalt, "0123456789abcdefg");
+    EXPECT_EQ(GameSettings::Get().tnInitText, "{\"a\":1}");
+    EXPECT_EQ(GameSettings::Get().androidLeaderboard, "LB1");
+
+    ::setenv("QORB_ANDROID_LEADERBOARD", "LB2", 1);
+    ::setenv("QORB_STORAGE_SALT", "too short", 1);
+    GameSettings::Reload();
+    ::unsetenv("QORB_ANDROID_LEADERBOARD");
+    ::unsetenv("QORB_STORAGE_SALT");
+    EXPECT_EQ(GameSettings::Get().androidLeaderboard, "LB2");
+    EXPECT_EQ(GameSettings::Get().storageSalt, "0123456789abcdefg");  // unusable salt: previous kept
+
+    // A file that is not JSON, or has a member of another type, changes nothing it cannot use.
+    GameSettings s;
+    EXPECT_FALSE(GameSettings::ApplyText(s, "salt=1", "test"));
+    EXPECT_TRUE(GameSettings::ApplyText(s, R"({"storageSalt":17,"tnInitText":"t"})", "test"));
+    EXPECT_EQ(s.storageSalt, GameSettings::kDefaultSalt);
+    EXPECT_EQ(s.tnInitText, "t");
+}
+
+}  // namespace
