@@ -1,0 +1,275 @@
+// qorb-block: the game in a window (or headless, for machines without a display).
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/sdl/Backend.h"
+#include "engine/sdl/KeySwipes.h"
+#include "host/DesktopHost.h"
+
+#if __has_include("scene/GameScene.h")
+#include "scene/GameScene.h"
+#define QORB_HAVE_GAME_SCENE 1
+#endif
+#include "app/DemoScene.h"
+
+namespace {
+
+const char* kUsage = R"(Usage: qorb-block [options]
+
+Plays Qorb Block in a window: swipe or click on the board, or use the keyboard
+(left/right arrows steer the falling block one lane, down drops it fast, Escape is
+the back key).
+
+Options:
+  --data DIR            data folder for the save, leaderboard, shares and logs
+                        (default: $QORB_DATA, else $XDG_DATA_HOME/qorb-block,
+                        else ~/.local/share/qorb-block)
+  --language CODE       the device language the host reports, as a locale
+                        (fr_FR, pt-BR, zh_TW, ja ...); default: the OS locale
+  --platform NAME       Desktop (default), Android, IPhone or Editor
+  --seed N              seed the random generators (default: from the clock)
+  --size WxH            window size in points (default: 9:16 fitted to the
+                        screen); with --headless the picture size (720x1280)
+  --fullscreen          fill the screen (the game keeps its portrait shape)
+  --screenshot SECONDS  after SECONDS write a screenshot and quit
+  --screenshot-file F   where the screenshot goes (default: screenshot.png in
+                        the data folder)
+  --quit-after SECONDS  quit after SECONDS (the game saves as on closing)
+  --headless            no window: run the game at fixed 1/60 s frames without
+                        a display (stops after --screenshot or --quit-after,
+                        10 s of game time if neither is given)
+  --params FILE         the online parameters file (default: online_params.json
+                        in the data folder)
+  --software            use the software renderer
+  --no-vsync            do not wait for the display's refresh (60 fps cap stays)
+  --mute                no sound device
+  --demo                show the backend's own test scene instead of the game
+  --help                this text
+)";
+
+struct Options {
+    std::string data, language, platform, screenshotFile, params;
+    std::optional<std::uint32_t> seed;
+    int width = 0, height = 0;
+    bool fullscreen = false, headless = false, software = false, vsync = true, mute = false, demo = false;
+    double screenshotAfter = -1, quitAfter = -1;
+};
+
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == 0 && out >= 0 && out < 1e7;
+}
+
+// False with a message for options that cannot be used.
+bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--data") {
+            if (!value(o.data)) return false;
+        } else if (a == "--language") {
+            if (!value(o.language)) return false;
+        } else if (a == "--platform") {
+            if (!value(o.platform)) return false;
+        } else if (a == "--params") {
+            if (!value(o.params)) return false;
+        } else if (a == "--screenshot-file") {
+            if (!value(o.screenshotFile)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || *end != 0 || n > 0xFFFFFFFFull) {
+                error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 90 ||
+                h < 160 || w > 16384 || h > 16384) {
+                error = "--size wants WIDTHxHEIGHT, at least 90x160, such as 540x960; not '" + v + "'";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--screenshot" || a == "--quit-after") {
+            if (!value(v)) return false;
+            double s;
+            if (!ParseNumber(v, s)) {
+                error = a + " wants a number of seconds, not '" + v + "'";
+                return false;
+            }
+            (a == "--screenshot" ? o.screenshotAfter : o.quitAfter) = s;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+// Where the keyboard's swipes start: the falling block on screen, or nothing to steer.
+std::optional<engine::Vec2> SwipeOrigin(engine::World& world, engine::Object* demoFalling) {
+    engine::Camera* cam = world.mainCamera();
+    if (!cam) return std::nullopt;
+    if (demoFalling) return cam->WorldToScreenPoint(demoFalling->position()).xy();
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    bool help = false;
+    std::string error;
+    if (!Parse(argc, argv, o, help, error)) {
+        std::fprintf(stderr, "qorb-block: %s\n", error.c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!o.platform.empty()) {
+        engine::RuntimePlatform p;
+        std::string name = o.platform;
+        if (name == "iOS" || name == "ios" || name == "iphone") name = "IPhone";
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if (!engine::PlatformFromName(name, p)) {
+            std::fprintf(stderr, "qorb-block: unknown platform '%s' (Desktop, Android, IPhone or Editor)\n", o.platform.c_str());
+            return 2;
+        }
+        engine::Application::platform = p;
+    }
+    if (!o.data.empty()) engine::Application::SetPersistentDataPath(o.data);
+    const std::string dataDir = engine::Application::persistentDataPath();
+    if (o.seed) {
+        engine::Random::InitState(*o.seed);
+        engine::Rng::SetSeedOverride(*o.seed);
+    }
+    if (o.screenshotFile.empty()) o.screenshotFile = dataDir + "/screenshot.png";
+
+    host::DesktopHost::Config hc;
+    hc.dataDir = dataDir;
+    hc.paramsFile = o.params;
+    hc.language = o.language;
+    host::DesktopHost desktopHost(hc);
+    host::Host::SetCurrent(&desktopHost);
+
+    engine::World world;
+    engine::sdl::Backend backend;
+    engine::sdl::BackendOptions bo;
+    bo.width = o.width;
+    bo.height = o.height;
+    bo.fullscreen = o.fullscreen;
+    bo.headless = o.headless;
+    bo.software = o.software;
+    bo.vsync = o.vsync;
+    bo.audio = !o.mute;
+    if (!backend.Start(world, bo, error)) {
+        std::fprintf(stderr, "qorb-block: %s\n", error.c_str());
+        host::Host::SetCurrent(nullptr);
+        return 1;
+    }
+    std::printf("Qorb Block: %s renderer%s, %dx%d; data in %s\n", backend.rendererName().c_str(),
+                backend.vsync() ? " with vsync" : "", backend.screenWidth(), backend.screenHeight(), dataDir.c_str());
+    std::fflush(stdout);
+
+    engine::Object* demoFalling = nullptr;
+#ifdef QORB_HAVE_GAME_SCENE
+    if (o.demo) {
+        demoFalling = demo::Build(world).falling;
+    } else {
+        world.LoadScene([](engine::World& w) { scene::BuildGameScene(w); });
+    }
+#else
+    demoFalling = demo::Build(world).falling;
+#endif
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    engine::sdl::KeySwipes swipes;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    double gameSeconds = 0;
+    if (o.headless && o.screenshotAfter < 0 && o.quitAfter < 0) o.quitAfter = 10;
+    bool shot = false;
+    int exitCode = 0;
+    while (backend.PollEvents()) {
+        if (gStop) {
+            engine::Application::Quit();
+            continue;
+        }
+        if (backend.inBackground()) {
+            backend.WaitEvents(100);
+            last = Clock::now();
+            continue;
+        }
+        engine::InputSnapshot snap = backend.TakeInput();
+        float stroke = world.mainCamera() ? world.mainCamera()->PixelsPerUnit() : 60.0f;
+        swipes.Apply(snap, [&] { return SwipeOrigin(world, demoFalling); }, stroke);
+        world.SetNextInput(std::move(snap));
+        double dt = engine::World::kFixedStep;
+        if (!o.headless) {
+            auto now = Clock::now();
+            dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+            last = now;
+        }
+        world.Step(dt);
+        gameSeconds += dt;
+        std::string notice;
+        while (desktopHost.TakeNotice(notice)) backend.ShowToast(notice, 4.5);
+        backend.Render();
+
+        double elapsed = o.headless ? gameSeconds : std::chrono::duration<double>(Clock::now() - start).count();
+        if (!shot && o.screenshotAfter >= 0 && elapsed >= o.screenshotAfter) {
+            shot = true;
+            if (backend.Capture(o.screenshotFile)) {
+                std::printf("screenshot: %s\n", o.screenshotFile.c_str());
+            } else {
+                exitCode = 1;
+            }
+            engine::Application::Quit();
+        }
+        if (o.quitAfter >= 0 && elapsed >= o.quitAfter) engine::Application::Quit();
+    }
+    backend.Stop();
+    host::Host::SetCurrent(nullptr);
+    return exitCode;
+}

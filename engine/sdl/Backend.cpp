@@ -1,0 +1,337 @@
+#include "engine/sdl/Backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Audio.h"
+#include "engine/Platform.h"
+#include "engine/Render.h"
+#include "engine/World.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/GameArea.h"
+#include "engine/sdl/Input.h"
+#include "engine/sdl/MixerAudio.h"
+#include "engine/sdl/Renderer.h"
+
+namespace engine::sdl {
+
+struct Backend::Impl {
+    World* world = nullptr;
+    BackendOptions opt;
+    SDL_Window* window = nullptr;
+    SDL_Surface* offscreen = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<FontSet> fonts;
+    std::unique_ptr<Renderer> renderer;
+    InputMapper input;
+    GameArea area;
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    bool started = false, sdlUp = false, ttfUp = false, imgUp = false, audioUp = false;
+    bool background = false, closed = false, vsync = false;
+    std::string rendererName;
+    DrawList list;
+    std::string toast;
+    Uint64 toastStart = 0, toastEnd = 0;
+    Uint64 lastPresent = 0;
+    long long presented = 0;
+
+    void UpdateGeometry() {
+        if (window) {
+            SDL_GetWindowSize(window, &windowW, &windowH);
+            if (SDL_GetRendererOutputSize(sdlRenderer, &outputW, &outputH) != 0) {
+                outputW = windowW;
+                outputH = windowH;
+            }
+        } else {
+            windowW = outputW = offscreen->w;
+            windowH = outputH = offscreen->h;
+        }
+        area = FitGameArea(outputW, outputH);
+        input.SetGeometry(windowW, windowH, outputW, outputH, area);
+        if (world && area.w > 0 && area.h > 0) world->SetScreenSize(area.w, area.h);
+    }
+
+    void EnterBackground() {
+        if (background || closed) return;
+        background = true;
+        input.CancelAll();
+        if (world) world->SendApplicationPause(true);
+        Audio::SetPaused(true);
+    }
+    void LeaveBackground() {
+        if (!background || closed) return;
+        background = false;
+        if (world) world->SendApplicationPause(false);
+        Audio::SetPaused(false);
+    }
+    void Quit() {
+        if (closed) return;
+        closed = true;
+        if (world) world->SendApplicationQuit();
+    }
+
+    void ResetRenderer() {
+        renderer = std::make_unique<Renderer>(sdlRenderer, *fonts);
+    }
+
+    void DrawToast() {
+        if (toast.empty()) return;
+        Uint64 now = SDL_GetTicks64();
+        if (now >= toastEnd) {
+            toast.clear();
+            return;
+        }
+        float fade = std::min({1.0f, (now - toastStart) / 200.0f, (toastEnd - now) / 400.0f});
+        float u = static_cast<float>(area.w) / 720.0f;
+        DrawItem box;
+        box.center = {area.w / 2.0f, area.h - 150 * u};
+        box.size = {area.w * 0.9f, 120 * u};
+        box.color = Color(0.05f, 0.05f, 0.08f, 0.85f * fade);
+        DrawItem text;
+        text.kind = DrawItem::Kind::Text;
+        text.center = box.center;
+        text.size = {box.size.x - 40 * u, box.size.y - 20 * u};
+        text.text = toast;
+        text.fontPx = 26 * u;
+        text.wrap = true;
+        text.color = Color(1, 1, 1, fade);
+        renderer->DrawOver({box, text}, area);
+    }
+};
+
+Backend::Backend() : impl_(std::make_unique<Impl>()) {}
+Backend::~Backend() { Stop(); }
+
+bool Backend::Start(World& world, const BackendOptions& options, std::string& error) {
+    Stop();
+    Impl& m = *impl_;
+    m = Impl{};
+    m.world = &world;
+    m.opt = options;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    Uint32 systems = options.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_Init(systems) != 0) {
+        error = std::string("cannot open a display (") + SDL_GetError() + "); try --headless";
+        return false;
+    }
+    m.sdlUp = true;
+
+    if (options.headless) {
+        int w = options.width > 0 ? options.width : 720, h = options.height > 0 ? options.height : 1280;
+        m.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        m.sdlRenderer = m.offscreen ? SDL_CreateSoftwareRenderer(m.offscreen) : nullptr;
+    } else {
+        int w = options.width, h = options.height;
+        if (w <= 0 || h <= 0) {
+            SDL_Rect usable{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+                h = static_cast<int>(usable.h * 0.92);
+                w = h * 9 / 16;
+                if (w > usable.w * 0.92) {
+                    w = static_cast<int>(usable.w * 0.92);
+                    h = w * 16 / 9;
+                }
+            } else {
+                w = 540;
+                h = 960;
+            }
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(90, w), std::max(160, h), flags);
+        if (!m.window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            Stop();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(m.window, 180, 320);
+        Uint32 vs = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        if (!options.software) m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vs);
+        if (!m.sdlRenderer) m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE | vs);
+    }
+    if (!m.sdlRenderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        Stop();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0) {
+        m.rendererName = info.name ? info.name : "";
+        m.vsync = !options.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font library: ") + TTF_GetError();
+        Stop();
+        return false;
+    }
+    m.ttfUp = true;
+    m.fonts = std::make_unique<FontSet>();
+    std::string fontError;
+    if (!m.fonts->Load(FontFiles::Find(), fontError)) std::fprintf(stderr, "qorb-block: %s; texts are not drawn\n", fontError.c_str());
+    m.imgUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    m.ResetRenderer();
+
+    if (options.audio) {
+        std::string audioError;
+        if (MixerAudio::Open(audioError)) {
+            m.audioUp = true;
+            Audio::SetBackend(std::make_unique<MixerAudio>());
+        } else {
+            std::fprintf(stderr, "qorb-block: %s; playing without sound\n", audioError.c_str());
+        }
+    }
+    Backend* self = this;
+    Application::captureScreenshot = [self](const std::string& path) { return self->Capture(path); };
+    m.UpdateGeometry();
+    m.lastPresent = SDL_GetPerformanceCounter();
+    m.started = true;
+    return true;
+}
+
+void Backend::Stop() {
+    Impl& m = *impl_;
+    if (m.started) Application::captureScreenshot = nullptr;
+    if (m.audioUp) {
+        Audio::SetBackend(std::make_unique<NullAudioBackend>());
+        MixerAudio::Close();
+        m.audioUp = false;
+    }
+    m.renderer.reset();
+    m.fonts.reset();
+    if (m.sdlRenderer) SDL_DestroyRenderer(m.sdlRenderer);
+    m.sdlRenderer = nullptr;
+    if (m.offscreen) SDL_FreeSurface(m.offscreen);
+    m.offscreen = nullptr;
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.window = nullptr;
+    if (m.imgUp) IMG_Quit();
+    m.imgUp = false;
+    if (m.ttfUp) TTF_Quit();
+    m.ttfUp = false;
+    if (m.sdlUp) SDL_Quit();
+    m.sdlUp = false;
+    m.started = false;
+}
+
+bool Backend::PollEvents() {
+    Impl& m = *impl_;
+    if (!m.started) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: m.Quit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: m.EnterBackground(); break;
+            case SDL_APP_DIDENTERFOREGROUND: m.LeaveBackground(); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: m.ResetRenderer(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: m.UpdateGeometry(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: m.EnterBackground(); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        m.LeaveBackground();
+                        m.UpdateGeometry();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelAll(); break;
+                    case SDL_WINDOWEVENT_CLOSE: m.Quit(); break;
+                    default: break;
+                }
+                break;
+            default: m.input.Handle(e); break;
+        }
+    }
+    if (Application::quitRequested) m.Quit();
+    return !m.closed;
+}
+
+InputSnapshot Backend::TakeInput() { return impl_->input.TakeSnapshot(); }
+
+void Backend::Render() {
+    Impl& m = *impl_;
+    if (!m.started || m.closed) return;
+    if (m.opt.headless) {
+        // Nothing to look at: pictures are drawn only when captured.
+        m.renderer->EndFrame();
+        ++m.presented;
+        return;
+    }
+    if (!m.background) {
+        BuildDrawList(*m.world, m.list);
+        m.renderer->Draw(m.world, m.list, m.area);
+        m.DrawToast();
+        SDL_RenderPresent(m.sdlRenderer);
+        m.renderer->EndFrame();
+        ++m.presented;
+    }
+    if (!m.vsync || m.background) {
+        // No vsync to pace the frames: wait out the rest of the frame.
+        int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+        Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 due = m.lastPresent + freq / static_cast<Uint64>(fps);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now < due) {
+            SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
+            m.lastPresent = due;
+        } else {
+            m.lastPresent = now;  // late: the next frame counts from now
+        }
+    } else {
+        m.lastPresent = SDL_GetPerformanceCounter();
+    }
+}
+
+bool Backend::Capture(const std::string& path) {
+    Impl& m = *impl_;
+    if (!m.started || !m.renderer) return false;
+    BuildDrawList(*m.world, m.list);
+    m.renderer->Draw(m.world, m.list, m.area);
+    std::string error;
+    bool ok = m.renderer->SavePng(m.area, path, error);
+    if (!ok) {
+        Debug::Log("screen capture failed: " + error);
+        std::fprintf(stderr, "qorb-block: screen capture failed: %s\n", error.c_str());
+    }
+    return ok;
+}
+
+void Backend::ShowToast(const std::string& text, double seconds) {
+    Impl& m = *impl_;
+    m.toast = text;
+    m.toastStart = SDL_GetTicks64();
+    m.toastEnd = m.toastStart + static_cast<Uint64>(std::max(0.5, seconds) * 1000);
+}
+
+void Backend::WaitEvents(int ms) {
+    if (impl_->started) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool Backend::inBackground() const { return impl_->background; }
+bool Backend::closed() const { return impl_->closed; }
+bool Backend::vsync() const { return impl_->vsync; }
+std::string Backend::rendererName() const { return impl_->rendererName; }
+std::string Backend::fontReport() const {
+    if (!impl_->fonts) return "no fonts";
+    const FontFiles& f = impl_->fonts->files();
+    return "regular " + (f.regular.empty() ? std::string("missing") : f.regular) + ", bold " +
+           (f.bold.empty() ? std::string("missing") : f.bold) + ", CJK " + (f.cjk.empty() ? std::string("missing") : f.cjk);
+}
+int Backend::screenWidth() const { return impl_->area.w; }
+int Backend::screenHeight() const { return impl_->area.h; }
+long long Backend::framesPresented() const { return impl_->presented; }
+
+}  // namespace engine::sdl

@@ -1,0 +1,324 @@
+#include "engine/sdl/Fonts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine::sdl {
+
+namespace fs = std::filesystem;
+
+char32_t NextCodepoint(const std::string& s, std::size_t& i) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+namespace {
+// Characters between which a line may break without a space: CJK ideographs, kana, CJK
+// punctuation and full-width forms.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+FontFiles FontFiles::Find() {
+    FontFiles f;
+    std::vector<fs::path> roots;
+    if (const char* d = std::getenv("QORB_FONTS"); d && *d) roots.emplace_back(d);
+    roots.emplace_back("/usr/share/fonts");
+    roots.emplace_back("/usr/local/share/fonts");
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        roots.emplace_back(std::string(h) + "/.local/share/fonts");
+        roots.emplace_back(std::string(h) + "/.fonts");
+    }
+    // Preferred names first; the first file found under any root wins.
+    const std::vector<std::string> regular{"DejaVuSans.ttf"};
+    const std::vector<std::string> bold{"DejaVuSans-Bold.ttf"};
+    const std::vector<std::string> cjk{"wqy-microhei.ttc", "DroidSansFallbackFull.ttf", "DroidSansFallback.ttf"};
+    std::map<std::string, std::string> found;
+    for (auto& root : roots) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string name = it->path().filename().string();
+            if (!found.count(name)) found[name] = it->path().string();
+        }
+    }
+    auto pick = [&](const std::vector<std::string>& names) {
+        for (auto& n : names)
+            if (auto it = found.find(n); it != found.end()) return it->second;
+        return std::string();
+    };
+    f.regular = pick(regular);
+    f.bold = pick(bold);
+    f.cjk = pick(cjk);
+    return f;
+}
+
+FontSet::~FontSet() {
+    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
+}
+
+bool FontSet::Load(const FontFiles& files, std::string& error) {
+    files_ = files;
+    if (!files.regular.empty()) data_[0] = ReadFile(files.regular);
+    if (!files.bold.empty()) data_[1] = ReadFile(files.bold);
+    if (!files.cjk.empty()) data_[2] = ReadFile(files.cjk);
+    if (data_[0].empty() && !data_[1].empty()) data_[0] = data_[1];
+    if (data_[1].empty()) data_[1] = data_[0];
+    if (data_[0].empty()) {
+        error = "no font found: install fonts-dejavu-core (DejaVu Sans), or point QORB_FONTS at a folder holding DejaVuSans.ttf";
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* FontSet::Font(Face f, int px) {
+    px = std::clamp(px, 1, 1000);
+    int file = f == Face::Regular ? 0 : f == Face::Bold ? 1 : 2;
+    if (file == 2 && data_[2].empty()) file = f == Face::CjkBold ? 1 : 0;
+    auto key = std::make_pair(static_cast<int>(f), px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& bytes = data_[file];
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, px, 0) : nullptr;
+    if (font && f == Face::CjkBold && file == 2) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_[key] = font;
+    return font;
+}
+
+Face FontSet::FaceFor(char32_t cp, bool bold) {
+    Face latin = bold ? Face::Bold : Face::Regular;
+    Face cjk = bold ? Face::CjkBold : Face::Cjk;
+    if (cp < 0x0530) return latin;  // Latin, Greek, Cyrillic: DejaVu has them all
+    auto it = faceOf_.find(cp);
+    int where;
+    if (it != faceOf_.end()) {
+        where = it->second;
+    } else {
+        where = 2;
+        if (TTF_Font* f = Font(Face::Regular, 16); f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
+            where = 0;
+        else if (hasCjk())
+            if (TTF_Font* c = Font(Face::Cjk, 16); c && TTF_GlyphIsProvided32(c, static_cast<Uint32>(cp))) where = 1;
+        faceOf_[cp] = where;
+    }
+    return where == 1 ? cjk : latin;
+}
+
+int FontSet::RunWidth(Face f, int px, const std::string& s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_Font* font = Font(f, px);
+    if (!font || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+std::vector<FontSet::Line> FontSet::Layout(const std::string& utf8, int px, bool bold, int wrapWidth) {
+    // A unit that is never split while wrapping: a word with its trailing blanks, or one CJK
+    // character. Its text is kept per codepoint with the face that draws it.
+    struct Glyph {
+        Face face;
+        std::string bytes;
+        bool space;
+    };
+    struct Atom {
+        std::vector<Glyph> glyphs;
+        bool endsInSpace = false;
+        bool closed = false;  // a CJK character: what follows starts a new unit
+    };
+    auto widthOf = [&](const std::vector<Glyph>& gs, std::size_t n) {
+        int w = 0;
+        std::string run;
+        Face face = Face::Regular;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!run.empty() && gs[i].face != face) {
+                w += RunWidth(face, px, run);
+                run.clear();
+            }
+            face = gs[i].face;
+            run += gs[i].bytes;
+        }
+        return w + RunWidth(face, px, run);
+    };
+    auto trimmed = [](const std::vector<Glyph>& gs) {
+        std::size_t n = gs.size();
+        while (n > 0 && gs[n - 1].space) --n;
+        return n;
+    };
+
+    std::vector<std::vector<Glyph>> lines;
+    std::size_t i = 0;
+    std::vector<Atom> atoms;
+    auto flushParagraph = [&]() {
+        std::vector<Glyph> line;
+        for (auto& a : atoms) {
+            if (wrapWidth > 0 && !line.empty()) {
+                std::vector<Glyph> trial = line;
+                trial.insert(trial.end(), a.glyphs.begin(), a.glyphs.end());
+                if (widthOf(trial, trimmed(trial)) > wrapWidth) {
+                    lines.push_back(std::move(line));
+                    line.clear();
+                }
+            }
+            if (wrapWidth > 0 && line.empty() && widthOf(a.glyphs, trimmed(a.glyphs)) > wrapWidth) {
+                // A word longer than the line: break it between characters.
+                for (auto& g : a.glyphs) {
+                    std::vector<Glyph> trial = line;
+                    trial.push_back(g);
+                    if (!line.empty() && !g.space && widthOf(trial, trimmed(trial)) > wrapWidth) {
+                        lines.push_back(std::move(line));
+                        line.clear();
+                    }
+                    line.push_back(g);
+                }
+                continue;
+            }
+            line.insert(line.end(), a.glyphs.begin(), a.glyphs.end());
+        }
+        lines.push_back(std::move(line));
+        atoms.clear();
+    };
+    while (i < utf8.size()) {
+        char32_t cp = NextCodepoint(utf8, i);
+        if (cp == '\n') {
+            flushParagraph();
+            continue;
+        }
+        if (cp == '\r') continue;
+        if (cp == '\t') cp = ' ';
+        bool space = cp == ' ' || cp == 0x3000;
+        std::string bytes;
+        if (cp == 0xFFFD) {
+            bytes = "\xEF\xBF\xBD";
+        } else {
+            // Re-encode (the input may have held a malformed sequence).
+            if (cp < 0x80) {
+                bytes += static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                bytes += static_cast<char>(0xC0 | (cp >> 6));
+                bytes += static_cast<char>(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                bytes += static_cast<char>(0xE0 | (cp >> 12));
+                bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                bytes += static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                bytes += static_cast<char>(0xF0 | (cp >> 18));
+                bytes += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                bytes += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+        }
+        Glyph g{FaceFor(cp, bold), std::move(bytes), space};
+        if (space) {
+            if (atoms.empty()) atoms.push_back({});
+            atoms.back().glyphs.push_back(std::move(g));
+            atoms.back().endsInSpace = true;
+        } else if (BreaksAnywhere(cp)) {
+            atoms.push_back({});
+            atoms.back().glyphs.push_back(std::move(g));
+            atoms.back().closed = true;
+        } else {
+            if (atoms.empty() || atoms.back().endsInSpace || atoms.back().closed) atoms.push_back({});
+            atoms.back().glyphs.push_back(std::move(g));
+        }
+    }
+    flushParagraph();
+
+    std::vector<Line> out;
+    for (auto& gs : lines) {
+        Line line;
+        std::size_t n = trimmed(gs);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (line.runs.empty() || line.runs.back().face != gs[k].face) line.runs.push_back({gs[k].face, {}, 0});
+            line.runs.back().text += gs[k].bytes;
+        }
+        for (auto& r : line.runs) {
+            r.width = RunWidth(r.face, px, r.text);
+            line.width += r.width;
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+void FontSet::Measure(const std::string& utf8, int px, bool bold, int wrapWidth, int& w, int& h) {
+    auto lines = Layout(utf8, px, bold, wrapWidth);
+    TTF_Font* base = Font(bold ? Face::Bold : Face::Regular, px);
+    int skip = base ? TTF_FontLineSkip(base) : px;
+    w = 0;
+    for (auto& l : lines) w = std::max(w, l.width);
+    h = lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * skip + (base ? TTF_FontHeight(base) : px);
+}
+
+SDL_Surface* FontSet::Render(const std::string& utf8, int px, bool bold, int wrapWidth, int halign) {
+    auto lines = Layout(utf8, px, bold, wrapWidth);
+    TTF_Font* base = Font(bold ? Face::Bold : Face::Regular, px);
+    if (!base) return nullptr;
+    int ascent = TTF_FontAscent(base), height = TTF_FontHeight(base), skip = TTF_FontLineSkip(base);
+    bool cjk = false;
+    for (auto& l : lines)
+        for (auto& r : l.runs) cjk |= r.face == Face::Cjk || r.face == Face::CjkBold;
+    if (cjk)
+        if (TTF_Font* c = Font(bold ? Face::CjkBold : Face::Cjk, px)) {
+            ascent = std::max(ascent, TTF_FontAscent(c));
+            int descent = std::max(-TTF_FontDescent(base), -TTF_FontDescent(c));
+            height = std::max(height, ascent + descent);
+            skip = std::max(skip, TTF_FontLineSkip(c));
+        }
+    int w = 1;
+    for (auto& l : lines) w = std::max(w, l.width);
+    int h = std::max(1, static_cast<int>(lines.size() - 1) * skip + height);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const Line& l = lines[li];
+        int x = halign == 1 ? (w - l.width) / 2 : halign == 2 ? w - l.width : 0;
+        int top = static_cast<int>(li) * skip;
+        for (auto& r : l.runs) {
+            TTF_Font* f = Font(r.face, px);
+            if (!f) continue;
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), white)) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+                SDL_Rect dst{x, top + ascent - TTF_FontAscent(f), s->w, s->h};
+                SDL_BlitSurface(s, nullptr, out, &dst);
+                SDL_FreeSurface(s);
+            }
+            x += r.width;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,70 @@
+#pragma once
+// Fonts found at run time: DejaVu Sans (Latin, Cyrillic) in regular and bold, and a CJK
+// fallback (WenQuanYi Micro Hei or Droid Sans Fallback). SDL_ttf has no fallback of its own, so
+// a text is split into runs by the first font that has each character's glyph. Texts are laid
+// out (line breaks, wrapping at spaces, or between CJK characters) and rendered white onto a
+// transparent surface, to be tinted when drawn.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::sdl {
+
+enum class Face { Regular = 0, Bold = 1, Cjk = 2, CjkBold = 3 };
+
+// Where the font files are; empty entries were not found.
+struct FontFiles {
+    std::string regular, bold, cjk;
+    static FontFiles Find();
+};
+
+class FontSet {
+public:
+    FontSet() = default;
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // Loads the files into memory; false (with a message) when no Latin font is there at all.
+    bool Load(const FontFiles& files, std::string& error);
+    bool hasCjk() const { return !data_[2].empty(); }
+    const FontFiles& files() const { return files_; }
+
+    // A laid-out, rendered text: white, alpha from the glyphs. `wrapWidth` 0 = no wrapping;
+    // `halign` 0 left, 1 centre, 2 right for the lines among themselves.
+    SDL_Surface* Render(const std::string& utf8, int px, bool bold, int wrapWidth, int halign);
+    // Width and height the text would take, for tests and layout.
+    void Measure(const std::string& utf8, int px, bool bold, int wrapWidth, int& w, int& h);
+
+    // The font of a face at a pixel size (opened on first use), and which face draws a character.
+    TTF_Font* Font(Face f, int px);
+    Face FaceFor(char32_t cp, bool bold);
+
+private:
+    struct Run {
+        Face face;
+        std::string text;
+        int width = 0;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0;
+    };
+    std::vector<Line> Layout(const std::string& utf8, int px, bool bold, int wrapWidth);
+    int RunWidth(Face f, int px, const std::string& s);
+
+    FontFiles files_;
+    std::string data_[3];  // file contents: regular, bold, cjk
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, px) → font
+    std::unordered_map<char32_t, int> faceOf_;        // 0 Latin font, 1 CJK font, 2 neither
+};
+
+// Decodes one UTF-8 character at `i` (advancing it); malformed bytes read as U+FFFD.
+char32_t NextCodepoint(const std::string& s, std::size_t& i);
+
+}  // namespace engine::sdl

@@ -1,0 +1,60 @@
+#pragma once
+// Turns SDL's input events into the engine's per-frame input snapshot.
+//
+// The mouse stands in for the first finger while no finger touches the screen. Touch events
+// come as fingers of their own; the mouse events SDL makes up from touches are ignored, so a
+// touch is never delivered twice. The first finger is mirrored into the mouse fields of the
+// snapshot, as game code may read either. A finger that goes down and up between two frames is
+// reported as down in one frame and up in the next, so no press is lost. Escape and the Android
+// back key are the back key; the arrows, space and enter are reported as keys.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/sdl/GameArea.h"
+
+union SDL_Event;
+
+namespace engine::sdl {
+
+class InputMapper {
+public:
+    // Window size in points, output size in pixels (they differ on high-DPI screens) and the
+    // game area within the output.
+    void SetGeometry(int windowW, int windowH, int outputW, int outputH, GameArea area);
+    // Takes one event; true when it was an input event.
+    bool Handle(const SDL_Event& e);
+    // Every finger is let go (the window lost focus or was hidden).
+    void CancelAll();
+    // The snapshot for the next frame; phases advance as they are reported.
+    InputSnapshot TakeSnapshot();
+    // A finger or the mouse button is down.
+    bool PointerActive() const;
+    // Output pixels (origin top-left) to game-area screen pixels (origin bottom-left).
+    Vec2 ToGame(float outX, float outY) const;
+
+private:
+    struct Finger {
+        std::int64_t source = 0;  // SDL finger id; -1 for the mouse
+        int id = 0;               // the engine's finger id
+        Vec2 pos, reported;
+        bool beganReported = false;
+        bool up = false;          // released; reported Ended at the next snapshot after Began
+        bool canceled = false;
+    };
+    Finger* Find(std::int64_t source);
+    void Press(std::int64_t source, Vec2 gamePos);
+    void Move(std::int64_t source, Vec2 gamePos);
+    void Release(std::int64_t source, Vec2 gamePos, bool canceled);
+    int FreeId() const;
+    Vec2 MouseToGame(int x, int y) const;
+
+    std::vector<Finger> fingers_;
+    Vec2 hover_;
+    bool backKey_ = false;
+    std::vector<Key> keys_;
+    int windowW_ = 720, windowH_ = 1280, outputW_ = 720, outputH_ = 1280;
+    GameArea area_{0, 0, 720, 1280};
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,78 @@
+#pragma once
+// Draws the engine's draw list with an SDL renderer (hardware, or software into a window or an
+// offscreen surface). Sprite pictures become textures once, with smaller copies made on demand
+// for strong reductions; laid-out texts become textures kept while they are in use, so a frame
+// of the game costs little more than its blits.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/GameArea.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::sdl {
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* r, FontSet& fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output (the bars black), then draws the list into the game area. `world`
+    // gives the scales of sliced pictures; it may be null.
+    void Draw(const World* world, const DrawList& list, const GameArea& area);
+    // More items over what was drawn (overlays), in game-area pixels.
+    void DrawOver(const std::vector<DrawItem>& items, const GameArea& area);
+    // Writes the game area of what was drawn into a PNG, atomically (a temporary file renamed
+    // over the target). False with a message when it fails.
+    bool SavePng(const GameArea& area, const std::string& path, std::string& error);
+    // Frees textures of pictures and texts no longer in use. Call once a frame.
+    void EndFrame();
+
+    std::size_t textCacheSize() const { return texts_.size(); }
+    std::size_t spriteCacheSize() const { return sprites_.size(); }
+    SDL_Renderer* sdl() const { return r_; }
+
+private:
+    struct SpriteTex {
+        std::weak_ptr<const SpriteData> ref;
+        std::vector<SDL_Texture*> levels;  // level i is 1/2^i of the picture; null until made
+        long long lastUsed = 0;
+    };
+    struct TextTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        long long lastUsed = 0;
+    };
+    void DrawItem(const engine::DrawItem& it, const World* world);
+    void DrawSprite(const engine::DrawItem& it, const World* world);
+    void DrawText(const engine::DrawItem& it);
+    void DrawRadial(const engine::DrawItem& it, SDL_Texture* tex);
+    void DrawRect(const engine::DrawItem& it);
+    void SetClip(const engine::DrawItem& it);
+    SDL_Texture* Level(const Sprite& s, int level, int& w, int& h);
+    TextTex* TextTexture(const std::string& text, int px, bool bold, int wrap, int halign);
+
+    SDL_Renderer* r_;
+    FontSet& fonts_;
+    std::unordered_map<const SpriteData*, SpriteTex> sprites_;
+    std::unordered_map<std::string, TextTex> texts_;
+    long long frame_ = 0;
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
+};
+
+// The font size a text is rendered at for a wanted pixel size: sizes are rounded to a few steps
+// so that animated texts share textures; the texture is then scaled to the exact size.
+int QuantizeFontPx(float px);
+
+}  // namespace engine::sdl

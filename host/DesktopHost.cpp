@@ -1,0 +1,442 @@
+#include "host/DesktopHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/Json.h"
+#include "persistence/GameUser.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+using engine::json::Json;
+
+namespace {
+// Operation and callback codes of the two bridges.
+constexpr int kInit = 100, kUploadScore = 102, kShowRank = 105, kShowRate = 106, kShowShare = 107,
+              kGetShareLink = 118, kGetLanguage = 119, kAddLocalNotice = 123, kLoginGameCenter = 128,
+              kRequestLocalNotice = 130;
+constexpr int kCbGameCenter = 3, kCbGrantedNotification = 4;
+constexpr int kAdsInit = 100, kAddEvent = 109, kGetOnlineParams = 113, kLeaveGame = 115, kShowNative = 116,
+              kHideNative = 117;
+
+std::string Now(const char* fmt, std::time_t t = 0) {
+    if (t == 0) t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, fmt, &tm);
+    return buf;
+}
+
+std::string ReadAll(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    ok = !in.bad();
+    return ss.str();
+}
+
+// Replaces a file by a new one in one step: a temporary file written and flushed, then renamed.
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.flush();
+        if (!out) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) fs::remove(tmp, ec);
+    return !ec;
+}
+
+// The AdData record as the online parameters' JSON form.
+Json AdDataJson(const AdData& d) {
+    Json j = Json::object();
+    j["busyAd"] = d.busyAd;
+    j["isReview"] = d.isReview;
+    j["reviewTim"] = d.reviewTim;
+    j["ngsCount"] = d.ngsCount;
+    j["minNgsTim"] = d.minNgsTim;
+    j["ngsTim"] = d.ngsTim;
+    j["banner"] = d.banner;
+    j["rankScope"] = d.rankScope;
+    j["gameMaxNum"] = d.gameMaxNum;
+    j["gameAdMaxNum"] = d.gameAdMaxNum;
+    j["gameDropSpeedRate"] = d.gameDropSpeedRate;
+    return j;
+}
+
+// The parameters the game would have in force without any reply: the record's defaults, with
+// the rating offer and ads on everywhere but iOS.
+AdData DefaultParameters() {
+    AdData d;
+    bool ios = engine::Application::platform == engine::RuntimePlatform::IPhone;
+    d.busyAd = !ios;
+    d.isReview = !ios;
+    return d;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
+    if (config_.dataDir.empty()) config_.dataDir = engine::Application::persistentDataPath();
+    std::error_code ec;
+    fs::create_directories(config_.dataDir, ec);
+}
+
+std::string DesktopHost::paramsPath() const {
+    return config_.paramsFile.empty() ? config_.dataDir + "/online_params.json" : config_.paramsFile;
+}
+
+bool DesktopHost::TakeNotice(std::string& text) {
+    if (notices_.empty()) return false;
+    text = std::move(notices_.front());
+    notices_.pop_front();
+    return true;
+}
+
+void DesktopHost::Notice(const std::string& text) {
+    notices_.push_back(text);
+    if (notices_.size() > 16) notices_.pop_front();
+    engine::Debug::Log("host: " + text);
+    if (config_.print) std::printf("%s\n", text.c_str()), std::fflush(stdout);
+}
+
+void DesktopHost::Warn(const std::string& text) {
+    if (std::find(warned_.begin(), warned_.end(), text) != warned_.end()) return;
+    warned_.push_back(text);
+    engine::Debug::Log("host: " + text);
+    std::fprintf(stderr, "qorb-block: %s\n", text.c_str());
+}
+
+void DesktopHost::AppendLine(const std::string& file, const std::string& jsonLine) {
+    std::string path = config_.dataDir + "/" + file;
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (out) out << jsonLine << '\n';
+    out.flush();
+    if (!out) Warn("cannot write " + path);
+}
+
+// ------------------------------------------------------------------ language
+
+std::string DesktopHost::OsLocale() {
+    if (const char* l = std::getenv("LANGUAGE"); l && *l) {
+        std::string first(l);
+        first = first.substr(0, first.find(':'));
+        // LANGUAGE is ignored by the C library under the C locale; so here.
+        const char* all = std::getenv("LC_ALL");
+        std::string base = all && *all ? all : "";
+        if (base.empty())
+            if (const char* m = std::getenv("LC_MESSAGES"); m && *m) base = m;
+        if (base.empty())
+            if (const char* g = std::getenv("LANG"); g && *g) base = g;
+        if (!first.empty() && base != "C" && base != "POSIX" && base.rfind("C.", 0) != 0) return first;
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return v;
+    return "C";
+}
+
+std::string DesktopHost::LanguageCode(const std::string& locale, engine::RuntimePlatform platform) {
+    // ll[_-]Script?[_-]RR? with an optional .codeset and @modifier.
+    std::string s = locale.substr(0, locale.find_first_of(".@"));
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (c == '_' || c == '-') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    std::string lang = Lower(parts[0]), script, region;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string& p = parts[i];
+        if (p.size() == 4 && script.empty() && region.empty())
+            script = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) + Lower(p.substr(1));
+        else if ((p.size() == 2 || p.size() == 3) && region.empty())
+            region = Upper(p);
+    }
+    bool valid = lang.size() >= 2 && lang.size() <= 3 &&
+                 std::all_of(lang.begin(), lang.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!valid) {  // C, POSIX, empty or not a locale at all
+        lang = "en";
+        region = "US";
+        script.clear();
+    }
+    bool ios = platform == engine::RuntimePlatform::IPhone;
+    if (lang == "zh") {
+        // Chinese is told apart by script: the host names it so the game finds its column.
+        bool traditional = script == "Hant" || (script.empty() && (region == "TW" || region == "HK" || region == "MO"));
+        if (region.empty()) region = traditional ? "TW" : "CN";
+        if (ios) return std::string("zh-") + (traditional ? "Hant" : "Hans") + "-" + region;
+        if (traditional) return region == "TW" ? "zh_TW" : "zh_HK";
+        return "zh_CN";
+    }
+    if (ios) return region.empty() ? lang : lang + "-" + region;
+    // Android keeps the old codes for Indonesian, Hebrew and Yiddish.
+    if (lang == "id") lang = "in";
+    if (lang == "he") lang = "iw";
+    if (lang == "yi") lang = "ji";
+    return region.empty() ? lang : lang + "_" + region;
+}
+
+std::string DesktopHost::DeviceLanguage() const {
+    return LanguageCode(config_.language.empty() ? OsLocale() : config_.language, engine::Application::platform);
+}
+
+// ------------------------------------------------------------------ online parameters
+
+std::string DesktopHost::OnlineParameter(const std::string& key) {
+    std::string path = paramsPath();
+    AdData defaults = DefaultParameters();
+    auto fallback = [&]() { return key == "vuzudo_data" ? engine::json::Dump(AdDataJson(defaults)) : std::string(); };
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        Warn("online parameters: " + path + " not found; the defaults are used");
+        return fallback();
+    }
+    bool ok = false;
+    std::string text = ReadAll(path, ok);
+    if (!ok) {
+        Warn("online parameters: cannot read " + path + "; the defaults are used");
+        return fallback();
+    }
+    auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) {
+        Warn("online parameters: " + path + " is not a JSON object; the defaults are used");
+        return fallback();
+    }
+    const Json& root = *parsed;
+    if (key != "vuzudo_data") {
+        auto it = root.find(key);
+        if (it == root.end() || it->is_null()) return {};
+        return it->is_string() ? it->get<std::string>() : engine::json::Dump(*it);
+    }
+    Json rec;
+    if (auto it = root.find(key); it != root.end()) {
+        rec = *it;
+        if (rec.is_string()) rec = engine::json::Parse(rec.get<std::string>()).value_or(Json());
+    } else if (root.contains("ngsTim") || root.contains("gameMaxNum") || root.contains("reviewTim")) {
+        rec = root;  // the record itself at the top
+    } else {
+        Warn("online parameters: " + path + " has no \"vuzudo_data\"; the defaults are used");
+        return fallback();
+    }
+    if (!rec.is_object()) {
+        Warn("online parameters: \"vuzudo_data\" in " + path + " is not a JSON object; the defaults are used");
+        return fallback();
+    }
+    AdData d = defaults;
+    std::vector<std::string> bad;
+    auto take = [&](const char* name, auto& field) {
+        if (!rec.contains(name)) return;
+        if (!engine::json::Get(rec, name, field)) bad.push_back(name);
+    };
+    take("busyAd", d.busyAd);
+    take("isReview", d.isReview);
+    take("reviewTim", d.reviewTim);
+    take("ngsCount", d.ngsCount);
+    take("minNgsTim", d.minNgsTim);
+    take("ngsTim", d.ngsTim);
+    take("banner", d.banner);
+    take("rankScope", d.rankScope);
+    take("gameMaxNum", d.gameMaxNum);
+    take("gameAdMaxNum", d.gameAdMaxNum);
+    take("gameDropSpeedRate", d.gameDropSpeedRate);
+    if (!bad.empty()) {
+        std::string list;
+        for (auto& b : bad) list += (list.empty() ? "" : ", ") + b;
+        Warn("online parameters: " + list + " in " + path + " have the wrong type; their defaults are used");
+    }
+    return engine::json::Dump(AdDataJson(d));
+}
+
+// ------------------------------------------------------------------ leaderboard
+
+std::vector<DesktopHost::Score> DesktopHost::Leaderboard() {
+    std::vector<Score> out;
+    std::string path = leaderboardPath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return out;
+    bool ok = false;
+    std::string text = ReadAll(path, ok);
+    auto j = ok ? engine::json::Parse(text) : std::nullopt;
+    if (!j || !j->is_object() || !(*j)["scores"].is_array()) {
+        // Kept aside, not overwritten: the next save starts a new board.
+        std::string aside = path + ".bad";
+        fs::rename(path, aside, ec);
+        Warn("leaderboard: " + path + " could not be read; it was moved to " + aside + " and a new board begins");
+        return out;
+    }
+    for (const auto& e : (*j)["scores"]) {
+        Score s;
+        if (!engine::json::Get(e, "score", s.score)) continue;
+        engine::json::Get(e, "category", s.category);
+        engine::json::Get(e, "date", s.date);
+        out.push_back(s);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
+    return out;
+}
+
+void DesktopHost::SaveLeaderboard(const std::vector<Score>& scores) {
+    Json arr = Json::array();
+    for (auto& s : scores) arr.push_back({{"category", s.category}, {"score", s.score}, {"date", s.date}});
+    Json root = {{"scores", arr}};
+    if (!WriteAtomically(leaderboardPath(), root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"))
+        Warn("leaderboard: cannot write " + leaderboardPath());
+}
+
+void DesktopHost::UploadScore(const std::string& msg) {
+    // {"category":"<name>","score":<score>}; the name is inserted without escaping, so read
+    // the score on its own when the whole does not parse.
+    std::int64_t score = 0;
+    std::string category;
+    if (auto j = engine::json::Parse(msg); j && j->is_object()) {
+        if (!engine::json::Get(*j, "score", score)) return;
+        engine::json::Get(*j, "category", category);
+    } else {
+        static const std::regex re("\"score\"\\s*:\\s*(-?[0-9]{1,19})\\s*\\}\\s*$");
+        std::smatch m;
+        if (!std::regex_search(msg, m, re)) return;
+        try {
+            score = std::stoll(m[1].str());
+        } catch (...) {
+            return;
+        }
+    }
+    if (score <= 0) return;  // the leaderboard buttons send 0: nothing to keep
+    auto scores = Leaderboard();
+    for (auto& s : scores)
+        if (s.score == score) return;  // the same best score sent again
+    scores.push_back({category, score, Now("%Y-%m-%d %H:%M")});
+    std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
+    if (scores.size() > 10) scores.resize(10);
+    SaveLeaderboard(scores);
+}
+
+std::string DesktopHost::LeaderboardText() {
+    auto scores = Leaderboard();
+    if (scores.empty()) return "Leaderboard: no scores yet. Finish a game to set one.";
+    std::string t = "Leaderboard, best scores:";
+    for (std::size_t i = 0; i < scores.size() && i < 5; ++i)
+        t += "\n" + std::to_string(i + 1) + ".  " + std::to_string(scores[i].score) +
+             (scores[i].date.empty() ? "" : "   " + scores[i].date);
+    return t;
+}
+
+// ------------------------------------------------------------------ share
+
+std::string DesktopHost::Share(const std::string& msg) {
+    // {    "text": "<text>",    "imgPath": "<path>"}; both inserted without escaping.
+    std::string text, img;
+    if (auto j = engine::json::Parse(msg); j && j->is_object()) {
+        engine::json::Get(*j, "text", text);
+        engine::json::Get(*j, "imgPath", img);
+    } else {
+        static const std::regex re("^\\{\\s*\"text\"\\s*:\\s*\"([\\s\\S]*)\",\\s*\"imgPath\"\\s*:\\s*\"([\\s\\S]*)\"\\s*\\}\\s*$");
+        std::smatch m;
+        if (std::regex_match(msg, m, re)) {
+            text = m[1].str();
+            img = m[2].str();
+        }
+    }
+    std::error_code ec;
+    if (img.empty() || !fs::is_regular_file(img, ec)) {
+        Notice("Nothing to share: the screenshot " + (img.empty() ? std::string("was not named") : img + " was not found") + ".");
+        return {};
+    }
+    std::string dir = config_.dataDir + "/shared";
+    fs::create_directories(dir, ec);
+    std::string base = dir + "/qorb-block-" + Now("%Y%m%d-%H%M%S");
+    std::string dest = base + ".png";
+    for (int n = 2; fs::exists(dest, ec); ++n) dest = base + "-" + std::to_string(n) + ".png";
+    fs::copy_file(img, dest, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        Notice("Sharing failed: cannot copy the screenshot to " + dest + " (" + ec.message() + ").");
+        return {};
+    }
+    std::string txt = dest.substr(0, dest.size() - 4) + ".txt";
+    WriteAtomically(txt, text + "\n");
+    Notice("Shared: the screenshot is saved as " + dest);
+    return {};
+}
+
+// ------------------------------------------------------------------ the bridges
+
+std::string DesktopHost::Invoke(Bridge bridge, int code, const std::string& msg) {
+    return bridge == Bridge::Native ? Native(code, msg) : Ads(code, msg);
+}
+
+std::string DesktopHost::Native(int code, const std::string& msg) {
+    switch (code) {
+        case kInit: engine::Debug::Log("host: services ready"); return {};
+        case kGetLanguage: return DeviceLanguage();
+        case kUploadScore: UploadScore(msg); return {};
+        case kShowRank: Notice(LeaderboardText()); return {};
+        case kShowShare: return Share(msg);
+        case kGetShareLink: return OnlineParameter("TN_ShareLink");
+        case kShowRate: Notice("Thank you! The store's rating page would open here."); return {};
+        case kAddLocalNotice: {
+            Json line = {{"time", Now("%Y-%m-%dT%H:%M:%S")}, {"op", "add"}};
+            if (auto j = engine::json::Parse(msg); j && j->is_object()) {
+                for (auto& [k, v] : j->items()) line[k] = v;
+                long long delay = 0;
+                if (engine::json::Get(*j, "delayTim", delay) && delay >= 0)
+                    line["due"] = Now("%Y-%m-%dT%H:%M:%S", std::time(nullptr) + static_cast<std::time_t>(delay));
+            } else {
+                line["raw"] = msg;
+            }
+            AppendLine("notifications.log", engine::json::Dump(line));
+            return {};
+        }
+        case kRequestLocalNotice: Post(Bridge::Native, std::to_string(kCbGrantedNotification) + ",true"); return {};
+        case kLoginGameCenter: Post(Bridge::Native, std::to_string(kCbGameCenter) + ",true"); return {};
+        default: return {};
+    }
+}
+
+std::string DesktopHost::Ads(int code, const std::string& msg) {
+    switch (code) {
+        case kAdsInit: return {};
+        case kGetOnlineParams: return OnlineParameter(msg);
+        case kAddEvent:
+            AppendLine("analytics.log",
+                       engine::json::Dump(Json{{"time", Now("%Y-%m-%dT%H:%M:%S")}, {"event", msg}}));
+            return {};
+        case kLeaveGame:
+            // The player leaves from the menu: a phone's host closes the game.
+            engine::Application::Quit();
+            return {};
+        case kShowNative: engine::Debug::Log("host: native ad at " + msg); return {};
+        case kHideNative: engine::Debug::Log("host: native ad hidden"); return {};
+        default: return {};
+    }
+}
+
+}  // namespace host
