@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "bridge/TavrelAds.h"
+#include "bridge/TavrelNative.h"
 #include "engine/Json.h"
 #include "persistence/GameUser.h"
 
@@ -20,13 +22,8 @@ namespace fs = std::filesystem;
 using engine::json::Json;
 
 namespace {
-// Operation and callback codes of the two bridges.
-constexpr int kInit = 100, kUploadScore = 102, kShowRank = 105, kShowRate = 106, kShowShare = 107,
-              kGetShareLink = 118, kGetLanguage = 119, kAddLocalNotice = 123, kLoginGameCenter = 128,
-              kRequestLocalNotice = 130;
-constexpr int kCbGameCenter = 3, kCbGrantedNotification = 4;
-constexpr int kAdsInit = 100, kAddEvent = 109, kGetOnlineParams = 113, kLeaveGame = 115, kShowNative = 116,
-              kHideNative = 117;
+using com::tavrel::TavrelAds;
+using com::tavrel::TavrelNative;
 
 std::string Now(const char* fmt, std::time_t t = 0) {
     if (t == 0) t = std::time(nullptr);
@@ -227,7 +224,11 @@ std::string DesktopHost::OnlineParameter(const std::string& key) {
         return fallback();
     }
     auto parsed = engine::json::Parse(text);
-    if (!parsed || !parsed->is_object()) {
+    if (!parsed) {
+        Warn("online parameters: " + path + " is not valid JSON; the defaults are used");
+        return fallback();
+    }
+    if (!parsed->is_object()) {
         Warn("online parameters: " + path + " is not a JSON object; the defaults are used");
         return fallback();
     }
@@ -395,14 +396,14 @@ std::string DesktopHost::Invoke(Bridge bridge, int code, const std::string& msg)
 
 std::string DesktopHost::Native(int code, const std::string& msg) {
     switch (code) {
-        case kInit: engine::Debug::Log("host: services ready"); return {};
-        case kGetLanguage: return DeviceLanguage();
-        case kUploadScore: UploadScore(msg); return {};
-        case kShowRank: Notice(LeaderboardText()); return {};
-        case kShowShare: return Share(msg);
-        case kGetShareLink: return OnlineParameter("TN_ShareLink");
-        case kShowRate: Notice("Thank you! The store's rating page would open here."); return {};
-        case kAddLocalNotice: {
+        case TavrelNative::TN_INIT: engine::Debug::Log("host: services ready"); return {};
+        case TavrelNative::TN_GETLANGUAGE: return DeviceLanguage();
+        case TavrelNative::TN_UPLOADSCORE: UploadScore(msg); return {};
+        case TavrelNative::TN_SHOWRANK: Notice(LeaderboardText()); return {};
+        case TavrelNative::TN_SHOWSHARE: return Share(msg);
+        case TavrelNative::TN_GETSHARELINK: return OnlineParameter(TavrelNative::TN_META_ShareLink);
+        case TavrelNative::TN_SHOWRATE: Notice("Thank you! The store's rating page would open here."); return {};
+        case TavrelNative::TN_ADD_LOCALNOTICE: {
             Json line = {{"time", Now("%Y-%m-%dT%H:%M:%S")}, {"op", "add"}};
             if (auto j = engine::json::Parse(msg); j && j->is_object()) {
                 for (auto& [k, v] : j->items()) line[k] = v;
@@ -415,26 +416,26 @@ std::string DesktopHost::Native(int code, const std::string& msg) {
             AppendLine("notifications.log", engine::json::Dump(line));
             return {};
         }
-        case kRequestLocalNotice: Post(Bridge::Native, std::to_string(kCbGrantedNotification) + ",true"); return {};
-        case kLoginGameCenter: Post(Bridge::Native, std::to_string(kCbGameCenter) + ",true"); return {};
+        case TavrelNative::TN_REQUEST_LOCALNOTICE: Post(Bridge::Native, std::to_string(TavrelNative::IG_GRANTEDNOTIFICATION) + ",true"); return {};
+        case TavrelNative::TN_LOGIN_GAMECENTER: Post(Bridge::Native, std::to_string(TavrelNative::IG_GAMECENTER) + ",true"); return {};
         default: return {};
     }
 }
 
 std::string DesktopHost::Ads(int code, const std::string& msg) {
     switch (code) {
-        case kAdsInit: return {};
-        case kGetOnlineParams: return OnlineParameter(msg);
-        case kAddEvent:
+        case TavrelAds::TA_INIT: return {};
+        case TavrelAds::TA_GET_UM_OLPARAMS: return OnlineParameter(msg);
+        case TavrelAds::TA_ADD_UM_EVENT:
             AppendLine("analytics.log",
                        engine::json::Dump(Json{{"time", Now("%Y-%m-%dT%H:%M:%S")}, {"event", msg}}));
             return {};
-        case kLeaveGame:
+        case TavrelAds::TA_LEAVE_GAME:
             // The player leaves from the menu: a phone's host closes the game.
             engine::Application::Quit();
             return {};
-        case kShowNative: engine::Debug::Log("host: native ad at " + msg); return {};
-        case kHideNative: engine::Debug::Log("host: native ad hidden"); return {};
+        case TavrelAds::TA_SHOW_NATIVE: engine::Debug::Log("host: native ad at " + msg); return {};
+        case TavrelAds::TA_HIDE_NATIVE: engine::Debug::Log("host: native ad hidden"); return {};
         default: return {};
     }
 }

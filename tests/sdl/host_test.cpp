@@ -1,0 +1,230 @@
+// The desktop host: the device language in the host's code form, the online parameters from
+// their file (missing, malformed, valid), and the leaderboard, share and record files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bridge/TavrelAds.h"
+#include "bridge/TavrelAdsInstance.h"
+#include "bridge/TavrelNative.h"
+#include "engine/Engine.h"
+#include "host/DesktopHost.h"
+#include "persistence/Localization.h"
+
+using namespace engine;
+using com::tavrel::TavrelAds;
+using com::tavrel::TavrelNative;
+using host::Bridge;
+using host::DesktopHost;
+
+namespace {
+struct HostFixture : ::testing::Test {
+    std::string dir;
+    RuntimePlatform saved = Application::platform;
+    void SetUp() override {
+        dir = (std::filesystem::temp_directory_path() /
+               ("qorb-host-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                  .string();
+        std::filesystem::remove_all(dir);
+        Application::platform = RuntimePlatform::Desktop;
+    }
+    void TearDown() override {
+        Application::platform = saved;
+        host::Host::SetCurrent(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    DesktopHost Make(std::string language = "") {
+        DesktopHost::Config c;
+        c.dataDir = dir;
+        c.language = std::move(language);
+        c.print = false;
+        return DesktopHost(c);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/" + name) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+}  // namespace
+
+TEST(DesktopHostLanguage, OsLocalesInTheCodeFormOfEachPlatformPickTheRightColumn) {
+    struct Case {
+        const char* locale;
+        RuntimePlatform platform;
+        const char* code;
+        int column;
+    };
+    const RuntimePlatform A = RuntimePlatform::Desktop, I = RuntimePlatform::IPhone;
+    const Case cases[] = {
+        {"en_GB.UTF-8", A, "en_GB", Localization::English},
+        {"fr_FR.UTF-8", A, "fr_FR", Localization::French},
+        {"de_DE@euro", A, "de_DE", Localization::German},
+        {"pt_BR.UTF-8", A, "pt_BR", Localization::Portuguese},
+        {"ja_JP.UTF-8", A, "ja_JP", Localization::Japanese},
+        {"ko_KR.UTF-8", A, "ko_KR", Localization::Korean},
+        {"zh_CN.UTF-8", A, "zh_CN", Localization::ChineseSimplified},
+        {"zh_SG.UTF-8", A, "zh_CN", Localization::ChineseSimplified},
+        {"zh_TW.UTF-8", A, "zh_TW", Localization::ChineseTraditional},
+        {"zh_HK.UTF-8", A, "zh_HK", Localization::ChineseTraditional},
+        {"zh-Hant", A, "zh_TW", Localization::ChineseTraditional},
+        {"ru_RU.UTF-8", A, "ru_RU", Localization::Russian},
+        {"id_ID.UTF-8", A, "in_ID", Localization::Indonesian},
+        {"sv_SE.UTF-8", A, "sv_SE", Localization::English},
+        {"it", A, "it", Localization::Italian},
+        {"C", A, "en_US", Localization::English},
+        {"POSIX", A, "en_US", Localization::English},
+        {"", A, "en_US", Localization::English},
+        {"es_ES.UTF-8", I, "es-ES", Localization::Spanish},
+        {"pt_BR.UTF-8", I, "pt-BR", Localization::Portuguese},
+        {"zh_CN.UTF-8", I, "zh-Hans-CN", Localization::ChineseSimplified},
+        {"zh_TW.UTF-8", I, "zh-Hant-TW", Localization::ChineseTraditional},
+        {"zh_HK", I, "zh-Hant-HK", Localization::ChineseTraditional},
+        {"id_ID.UTF-8", I, "id-ID", Localization::Indonesian},
+        {"C.UTF-8", I, "en-US", Localization::English},
+    };
+    for (const Case& c : cases) {
+        std::string code = DesktopHost::LanguageCode(c.locale, c.platform);
+        EXPECT_EQ(code, c.code) << c.locale;
+        EXPECT_EQ(Localization::IndexForDeviceLanguage(code, c.platform == I), c.column) << c.locale;
+    }
+}
+
+TEST_F(HostFixture, TheGameAsksTheHostForItsLanguage) {
+    DesktopHost h = Make("ru_RU.UTF-8");
+    host::Host::SetCurrent(&h);
+    EXPECT_EQ(TavrelNative::invokeNative(TavrelNative::TN_GETLANGUAGE, ""), "ru_RU");
+    Application::platform = RuntimePlatform::IPhone;
+    EXPECT_EQ(TavrelNative::invokeNative(TavrelNative::TN_GETLANGUAGE, ""), "ru-RU");
+}
+
+TEST_F(HostFixture, OnlineParametersFromTheFileOrTheDefaults) {
+    DesktopHost h = Make();
+    auto reply = [&] { return h.Invoke(Bridge::Ads, TavrelAds::TA_GET_UM_OLPARAMS, "vuzudo_data"); };
+    AdData base;
+    // Missing file: the defaults the game starts with (rating offer on off iOS).
+    Debug::Clear();
+    auto missing = com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->ngsTim, 120);
+    EXPECT_TRUE(missing->isReview);
+    EXPECT_FALSE(Debug::Lines().empty());  // and the player is told
+    // Malformed files: the defaults again, with a message.
+    for (const char* bad : {"{ not json", "[1, 2]", "{\"vuzudo_data\": 7}", "{\"other\": 1}"}) {
+        Write("online_params.json", bad);
+        Debug::Clear();
+        auto d = com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base);
+        ASSERT_TRUE(d.has_value()) << bad;
+        EXPECT_EQ(d->gameMaxNum, 7) << bad;
+        EXPECT_EQ(d->ngsTim, 120) << bad;
+        EXPECT_FALSE(Debug::Lines().empty()) << bad;
+    }
+    // Valid: its values, with a wrongly typed member left at its default.
+    Write("online_params.json",
+          R"({"vuzudo_data": {"ngsTim": 45, "gameMaxNum": 8, "isReview": false, "gameDropSpeedRate": 1.2,
+              "reviewTim": "three", "unknown": 1}, "TN_ShareLink": "qorb://share"})");
+    auto d = com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->ngsTim, 45);
+    EXPECT_EQ(d->gameMaxNum, 8);
+    EXPECT_FALSE(d->isReview);
+    EXPECT_FLOAT_EQ(d->gameDropSpeedRate, 1.2f);
+    EXPECT_EQ(d->reviewTim, 2);
+    EXPECT_EQ(h.Invoke(Bridge::Native, TavrelNative::TN_GETSHARELINK, ""), "qorb://share");
+    // The record given at the top of the file, or as a JSON text, is read too.
+    Write("online_params.json", R"({"ngsTim": 30})");
+    EXPECT_EQ(com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base)->ngsTim, 30);
+    Write("online_params.json", R"({"vuzudo_data": "{\"ngsTim\": 20}"})");
+    EXPECT_EQ(com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base)->ngsTim, 20);
+}
+
+TEST_F(HostFixture, LeaderboardKeepsTheBestScoresAndSurvivesABadFile) {
+    DesktopHost h = Make();
+    auto upload = [&](const std::string& msg) { h.Invoke(Bridge::Native, TavrelNative::TN_UPLOADSCORE, msg); };
+    upload(R"({"category":"CgkI","score":1200})");
+    upload(R"({"category":"CgkI","score":1200})");  // the same best again
+    upload(R"({"category":"","score":0})");         // the leaderboard button's message
+    upload(R"({"category":"a"b","score":9000000000})");  // an unescaped name: the score still counts
+    upload(R"({"category":"CgkI","score":300})");
+    auto scores = h.Leaderboard();
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores[0].score, 9000000000LL);
+    EXPECT_EQ(scores[1].score, 1200);
+    EXPECT_EQ(scores[2].score, 300);
+    h.Invoke(Bridge::Native, TavrelNative::TN_SHOWRANK, R"({    "category": "","timeScope": 0})");
+    std::string notice;
+    ASSERT_TRUE(h.TakeNotice(notice));
+    EXPECT_NE(notice.find("9000000000"), std::string::npos);
+    EXPECT_LT(notice.find("9000000000"), notice.find("1200"));
+    // A damaged file is kept aside and a new board begins.
+    Write("leaderboard.json", "{\"scores\": [1, ");
+    EXPECT_TRUE(h.Leaderboard().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir + "/leaderboard.json.bad"));
+    upload(R"({"category":"CgkI","score":50})");
+    EXPECT_EQ(h.Leaderboard().size(), 1u);
+}
+
+TEST_F(HostFixture, ShareCopiesTheScreenshotAndTellsWhere) {
+    DesktopHost h = Make();
+    Write("share.png", "PNGDATA");
+    std::string msg = "{    \"text\": \"I made 2048 \\\"wow\\\" qorb://x\",    \"imgPath\": \"" + dir + "/share.png\"}";
+    h.Invoke(Bridge::Native, TavrelNative::TN_SHOWSHARE, msg);
+    std::string notice;
+    ASSERT_TRUE(h.TakeNotice(notice));
+    auto pos = notice.find(dir + "/shared/");
+    ASSERT_NE(pos, std::string::npos) << notice;
+    std::string copy = notice.substr(pos);
+    std::ifstream in(copy);
+    std::string bytes;
+    in >> bytes;
+    EXPECT_EQ(bytes, "PNGDATA");
+    // Unescaped quotes in the text do not lose the picture.
+    std::string raw = "{    \"text\": \"say \"hi\",    \"imgPath\": \"" + dir + "/share.png\"}";
+    h.Invoke(Bridge::Native, TavrelNative::TN_SHOWSHARE, raw);
+    ASSERT_TRUE(h.TakeNotice(notice));
+    EXPECT_NE(notice.find("/shared/"), std::string::npos) << notice;
+    // A missing screenshot is said so.
+    h.Invoke(Bridge::Native, TavrelNative::TN_SHOWSHARE, "{    \"text\": \"x\",    \"imgPath\": \"" + dir + "/gone.png\"}");
+    ASSERT_TRUE(h.TakeNotice(notice));
+    EXPECT_NE(notice.find("not found"), std::string::npos);
+}
+
+TEST_F(HostFixture, NotificationsAndAnalyticsAreAppendedToTheirFiles) {
+    DesktopHost h = Make();
+    const std::string note =
+        R"({"key":"rozuzo_darez", "content":"Let's play Qorb Block!", "isRepeat":true, "delayTim":82800, "badgeNum":1})";
+    h.Invoke(Bridge::Native, TavrelNative::TN_ADD_LOCALNOTICE, note);
+    h.Invoke(Bridge::Native, TavrelNative::TN_ADD_LOCALNOTICE, note);
+    h.Invoke(Bridge::Ads, TavrelAds::TA_ADD_UM_EVENT, "end_once");
+    h.Invoke(Bridge::Ads, TavrelAds::TA_ADD_UM_EVENT, "star5");
+    std::istringstream notes(Read("notifications.log"));
+    std::string line;
+    int n = 0;
+    while (std::getline(notes, line)) {
+        auto j = json::Parse(line);
+        ASSERT_TRUE(j.has_value()) << line;
+        EXPECT_EQ((*j)["key"], "rozuzo_darez");
+        EXPECT_EQ((*j)["content"], "Let's play Qorb Block!");
+        EXPECT_TRUE(j->contains("due"));
+        ++n;
+    }
+    EXPECT_EQ(n, 2);
+    std::string events = Read("analytics.log");
+    EXPECT_NE(events.find("\"end_once\""), std::string::npos);
+    EXPECT_LT(events.find("end_once"), events.find("star5"));
+    // The iOS permission request is answered through the callback queue.
+    h.Invoke(Bridge::Native, TavrelNative::TN_REQUEST_LOCALNOTICE, "");
+    Bridge b;
+    std::string cb;
+    ASSERT_TRUE(h.TakeCallback(b, cb));
+    EXPECT_EQ(b, Bridge::Native);
+    EXPECT_EQ(cb, "4,true");
+}
