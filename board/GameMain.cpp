@@ -1,0 +1,217 @@
+#include "board/GameMain.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "board/Block.h"
+#include "board/BoardLinks.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "persistence/GameUser.h"
+
+using engine::Object;
+
+GameMain* GameMain::main = nullptr;
+std::vector<engine::Ref<engine::Object>> GameMain::BlockPool;
+std::deque<engine::Ref<TextWidget>> GameMain::cacheTexts;
+bool GameMain::IsDeathAniStarted = false;
+
+void GameMain::ResetStatics() {
+    main = nullptr;
+    BlockPool.clear();
+    cacheTexts.clear();
+    IsDeathAniStarted = false;
+}
+
+namespace {
+// The score display holds the score in decimal; a score past 2^31 is read whole.
+std::optional<std::int64_t> ParseScore(const engine::Text* t) {
+    if (!t || t->text.empty()) return std::nullopt;
+    std::int64_t v = 0;
+    const char* b = t->text.data();
+    const char* e = b + t->text.size();
+    auto [end, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || end != e) return std::nullopt;
+    return v;
+}
+
+void Show(engine::Text* t, std::int64_t v) {
+    if (t) t->text = std::to_string(v);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameMain::OnEnable() {
+    main = this;
+    status = PLAYSTATUS::RUN;
+}
+
+void GameMain::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void GameMain::Start() { RestoreBoard(); }
+
+void GameMain::Update() {
+    if (!onInvokeScaleUpdate.Empty()) onInvokeScaleUpdate.Invoke(engine::Time::smoothDeltaTime());
+    if (!onInvokeUnscaleUpdate.Empty()) onInvokeUnscaleUpdate.Invoke(engine::Time::unscaledDeltaTime());
+}
+
+void GameMain::OnApplicationPause(bool paused) {
+    if (paused) StorgeInfo();
+}
+
+void GameMain::OnApplicationQuit() { StorgeInfo(); }
+
+void GameMain::GamePause() {
+    status = PLAYSTATUS::PAUSE;
+    StorgeInfo();
+}
+
+void GameMain::GameResume() { status = PLAYSTATUS::RUN; }
+void GameMain::GameInit() { status = PLAYSTATUS::RUN; }
+
+// ---------------------------------------------------------------- restore
+
+Object* GameMain::MakeBlock() {
+    Object* par = BlockPar.Get();
+    const Object* tmpl = BlockPer.Get();
+    if (!par || !tmpl) return nullptr;
+    Object* go = world()->Instantiate(tmpl, par);
+    go->SetActive(true);
+    return go;
+}
+
+void GameMain::RestoreBoard() {
+    GameUser* user = GameUser::Instance();
+    if (user->bestRecord > 0) Show(bestScorce.Get(), user->bestRecord);
+    if (user->guideStep <= 4) {
+        if (Object* go = MakeBlock()) go->SetLocalPosition({0.65f, 4.55f, 0});
+    }
+    if (user->IsGameEnd) {
+        NewGame();
+        return;
+    }
+    if (user->MyScorce > 0) Show(MyScorceText.Get(), user->MyScorce);
+
+    for (const BlockInfo& info : user->LocalAllGOInfo) {
+        // The saved board is read back from storage: a cell off the board or a label that is
+        // not a block's number is left out, and the rest of the board comes back.
+        bool onBoard = info.x >= 0 && info.x < GetPosition::kRows && info.y >= 0 && info.y < GetPosition::kLanes;
+        if (!onBoard || !Block::ParseNum(info.num)) {
+            engine::Debug::Log("saved board: skipped the cell at row " + std::to_string(info.x) + ", lane " +
+                               std::to_string(info.y) + " with label \"" + info.num + "\"");
+            continue;
+        }
+        Object* go = MakeBlock();
+        if (!go) return;
+        Block* b = Block::Of(go);
+        if (user->guideStep > 3) b->IsTouch = b->IsAddded = b->IsChangeDropSpeed = b->IsAllComplete = true;
+        b->curXIndex = info.x;
+        b->curYIndex = info.y;
+        go->SetLocalPosition({info.localPosition.x, info.localPosition.y, 0});
+        Block::SetLabel(go, info.num);
+        if (auto* sr = go->GetComponent<engine::SpriteRenderer>()) sr->sprite = info.sprite;
+        auto& cell = GetPosition::AllGO[info.x][info.y];
+        if (!cell) cell = go;
+    }
+}
+
+// ---------------------------------------------------------------- new game, store
+
+void GameMain::NewGame() {
+    engine::World* w = world();
+    w->CancelAllTweens();
+    if (GetPosition* gp = GetPosition::MyselfInstance) gp->RandonNextNum();
+
+    if (Object* par = BlockPar.Get())
+        for (auto& child : par->children()) w->Destroy(child.get());
+    for (auto& row : GetPosition::AllGO)
+        for (auto& cell : row) cell.Reset();
+    if (Object* par = ScorePar.Get())
+        for (auto& child : par->children()) w->Destroy(child.get());
+
+    IsDeathAniStarted = false;
+    GameUser* user = GameUser::Instance();
+    user->IsGameEnd = false;
+    user->IsGamePause = false;
+    user->VideoReviveCount = 0;
+    user->MyScorce = 0;
+    user->curMaxNum = 0;
+    user->DropSpeedRate = 1;
+    boardlinks::IsUseHammer() = false;
+    MoveControl::isMergeing = false;
+    MoveControl::IsTwo = false;
+    // The tweens stopped above would have ended a spawn slide, a landing merge or a drop pass;
+    // what those would have cleared is cleared here, so the new game's first block is not held
+    // by a slide that never ends, nor its first merge by a list of blocks that are gone.
+    Block::IsNew1 = Block::IsNew2 = false;
+    Block::blockMergeGoList.clear();
+    MoveControl::blockMoveList.clear();
+    MoveControl::blockMergeGoList.clear();
+
+    Show(MyScorceText.Get(), user->MyScorce);
+}
+
+void GameMain::StorgeInfo() {
+    GameUser* user = GameUser::Instance();
+    std::optional<std::int64_t> shown = ParseScore(MyScorceText.Get());
+    if (!user->IsGameEnd) {
+        if (shown && *shown > 0) user->MyScorce = *shown;
+        user->LocalAllGOInfo.clear();
+        for (int row = 0; row < GetPosition::kRows; ++row)
+            for (int lane = 0; lane < GetPosition::kLanes; ++lane) {
+                Object* go = GetPosition::AllGO[row][lane].Get();
+                if (!go) continue;
+                BlockInfo info;
+                engine::Vec3 p = go->localPosition();
+                info.localPosition = {p.x, p.y};
+                info.num = Block::LabelOf(go);
+                if (auto* sr = go->GetComponent<engine::SpriteRenderer>()) info.sprite = sr->sprite;
+                info.x = row;
+                info.y = lane;
+                user->LocalAllGOInfo.push_back(std::move(info));
+            }
+    }
+    if (shown && *shown > user->bestRecord) user->bestRecord = *shown;
+    boardlinks::SaveUser();
+}
+
+// ---------------------------------------------------------------- pool
+
+Object* GameMain::GetGoFromPool() {
+    // Blocks pooled in an earlier scene went with it.
+    std::erase_if(BlockPool, [](const engine::Ref<Object>& r) { return !r; });
+    Object* par = BlockPar.Get();
+    if (BlockPool.empty()) {
+        Object* go = par && BlockPer ? world()->Instantiate(BlockPer.Get(), par) : nullptr;
+        if (go) go->SetActive(true);
+        return go;
+    }
+    Object* go = BlockPool.front().Get();
+    BlockPool.erase(BlockPool.begin());
+    if (Block* old = Block::Of(go)) {
+        old->SetEnabled(false);
+        world()->Destroy(old);
+    }
+    go->AddComponent<Block>();
+    go->SetParent(par);
+    go->SetActive(true);
+    return go;
+}
+
+void GameMain::AddGoToPool(Object* Go) {
+    if (!Go) return;
+    if (Block* b = Block::Of(Go)) {
+        b->SetEnabled(false);
+        world()->Destroy(b);
+    }
+    BlockPool.emplace_back(Go);
+    Go->SetParent(BlockPoolPar.Get());
+}
+
+bool GameMain::IsPooled(const Object* go) {
+    return go && std::any_of(BlockPool.begin(), BlockPool.end(), [go](const engine::Ref<Object>& r) { return r == go; });
+}

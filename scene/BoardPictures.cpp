@@ -1,0 +1,138 @@
+#include "scene/BoardPictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace scene {
+namespace {
+using engine::Color;
+using engine::Sprite;
+
+// Tiles are 120 px at 100 px a unit: 1.2 units on the 1.3 grid.
+constexpr int kTile = 120;
+constexpr float kPpu = 100;
+
+// Blue, orange, green, purple, amber, teal, rose, indigo, olive, rust, ocean, wine, and for 8192
+// and up a near-black slate with a gold rim.
+constexpr std::array<int, kBlockPictureCount> kFills = {
+    0x2F6FDE, 0xD9541E, 0x1E8F52, 0xA23BBF, 0xA87408, 0x12859A, 0xCF2F67,
+    0x5448C8, 0x5F7D0E, 0xB23A0B, 0x0B6784, 0x8E1748, 0x1F2733,
+};
+
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+Sprite Tile(int index) {
+    Color fill = Color::Rgb(kFills[static_cast<std::size_t>(index)]);
+    bool top = index == kBlockPictureCount - 1;
+    Color rim = top ? Color::Rgb(0xF2C14E) : Darker(fill, 0.72f);
+    std::string name = "block_" + std::to_string(1 << (index + 1));
+    return engine::sprites::RoundedRect(name, kTile, kTile, 22, fill, kPpu, rim, top ? 7 : 5);
+}
+
+// A picture drawn pixel by pixel from a coverage function of the pixel centre (x, y in 0..1).
+template <class F>
+Sprite Drawn(const std::string& name, int size, F&& coverage) {
+    auto s = std::make_shared<engine::SpriteData>();
+    s->name = name;
+    s->width = s->height = size;
+    s->pixelsPerUnit = kPpu;
+    s->pixels.resize(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Color c = coverage((x + 0.5f) / size, (y + 0.5f) / size);
+            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(c);
+        }
+    return s;
+}
+
+float Smooth(float edge, float v, float soft) { return std::clamp((v - edge) / soft + 0.5f, 0.0f, 1.0f); }
+
+// A loudspeaker; with `waves` two arcs beside it, without them a cross.
+Sprite Speaker(const std::string& name, bool waves) {
+    const Color ink = Color::Rgb(0xFFFFFF);
+    return Drawn(name, 96, [&](float x, float y) {
+        float a = 0;
+        // Body: a small box and a cone widening to the right.
+        if (x > 0.16f && x < 0.32f && y > 0.38f && y < 0.62f) a = 1;
+        float cone = (x - 0.32f) / 0.2f;  // 0 .. 1 over the cone
+        if (cone >= 0 && cone <= 1 && std::fabs(y - 0.5f) < 0.12f + 0.2f * cone) a = 1;
+        float dx = x - 0.52f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+        if (waves) {
+            if (dx > 0 && std::fabs(dy) < dx * 1.2f) {
+                for (float ring : {0.16f, 0.28f}) a = std::max(a, 1 - Smooth(0.035f, std::fabs(r - ring), 0.02f));
+            }
+        } else {
+            float ux = x - 0.76f, uy = y - 0.5f;
+            if (std::fabs(ux) < 0.13f && std::fabs(uy) < 0.13f) {
+                float d = std::min(std::fabs(ux - uy), std::fabs(ux + uy)) / 1.4142f;
+                a = std::max(a, 1 - Smooth(0.03f, d, 0.02f));
+            }
+        }
+        return ink.WithAlpha(a);
+    });
+}
+}  // namespace
+
+Color BlockColour(int index) {
+    index = std::clamp(index, 0, kBlockPictureCount - 1);
+    return Color::Rgb(kFills[static_cast<std::size_t>(index)]);
+}
+
+const std::vector<Sprite>& BlockPictures() {
+    static const std::vector<Sprite> pictures = [] {
+        std::vector<Sprite> v;
+        for (int i = 0; i < kBlockPictureCount; ++i) v.push_back(Tile(i));
+        return v;
+    }();
+    return pictures;
+}
+
+Sprite CellPicture() {
+    static const Sprite s = engine::sprites::RoundedRect("cell", kTile, kTile, 22, Color::Rgb(0x2A3140), kPpu,
+                                                         Color::Rgb(0x343D50), 3);
+    return s;
+}
+
+Sprite HighlightPicture() {
+    static const Sprite s = engine::sprites::RoundedRect("highlight", 132, 132, 28, Color::Clear(), kPpu,
+                                                         Color::Rgb(0xFFE27A), 8);
+    return s;
+}
+
+Sprite BoardBacking() {
+    static const Sprite s = engine::sprites::RoundedRect("board", 810, 1070, 36, Color::Rgb(0x1B2030), kPpu,
+                                                         Color::Rgb(0x3B4560), 6);
+    return s;
+}
+
+Sprite MaskPicture() {
+    static const Sprite s = engine::sprites::RoundedRect("mask", 16, 16, 2, Color(0, 0, 0, 0.62f), kPpu);
+    return s;
+}
+
+Sprite SoundOnPicture() {
+    static const Sprite s = Speaker("sound_on", true);
+    return s;
+}
+
+Sprite SoundOffPicture() {
+    static const Sprite s = Speaker("sound_off", false);
+    return s;
+}
+
+Sprite BurstPicture() {
+    static const Sprite s = Drawn("burst", 256, [](float x, float y) {
+        float dx = x - 0.5f, dy = y - 0.5f;
+        float r = std::sqrt(dx * dx + dy * dy) * 2;  // 0 at the centre, 1 at the edge
+        float ang = std::atan2(dy, dx);
+        float rays = 0.5f + 0.5f * std::cos(ang * 12);
+        float glow = std::clamp(1 - r, 0.0f, 1.0f);
+        float a = std::clamp(glow * (0.35f + 0.65f * rays * rays), 0.0f, 1.0f);
+        return Color::Rgb(0xFFD75E).WithAlpha(a);
+    });
+    return s;
+}
+
+}  // namespace scene

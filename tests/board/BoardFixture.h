@@ -1,0 +1,171 @@
+#pragma once
+// The board built into a fresh world, stepped at 1/60 s, with taps and swipes injected at the
+// screen pixels of board points through the real camera.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BoardLinks.h"
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "engine/Engine.h"
+#include "persistence/GameUser.h"
+#include "scene/Board.h"
+
+namespace boardtest {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+// Cell centre in the board frame.
+inline Vec2 CellPos(int row, int lane) { return {-3.25f + 1.3f * lane, 4.55f - 1.3f * row}; }
+
+inline void ResetBoardStatics() {
+    GetPosition::ResetStatics();
+    Block::ResetStatics();
+    GameMain::ResetStatics();
+    MoveControl::ResetStatics();
+    boardlinks::ResetStandIns();
+    GameUser::ResetInstance();
+}
+
+class BoardTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::World> world;
+    scene::BoardParts parts;
+    engine::NullAudioBackend* audio = nullptr;
+
+    // Before the scene starts (the user record as the game would have loaded it).
+    virtual void PrepareUser(GameUser& user) { user.guideStep = 6; }
+
+    void SetUp() override {
+        ResetBoardStatics();
+        engine::Rng::SetSeedOverride(12345u);
+        engine::Application::platform = engine::RuntimePlatform::Android;
+        auto backend = std::make_unique<engine::NullAudioBackend>();
+        audio = backend.get();
+        engine::Audio::SetBackend(std::move(backend));
+        for (const char* s : {"sfx_down", "merge", "newNum"}) engine::Audio::Load(s, std::string("music/") + s + ".wav");
+        PrepareUser(*GameUser::Instance());
+        world = std::make_unique<engine::World>();
+        parts = scene::BuildBoard(*world);
+        world->StepFixed();  // the scene starts: cells read, first preview drawn, board restored
+    }
+
+    void TearDown() override {
+        world.reset();
+        ResetBoardStatics();
+        engine::Rng::SetSeedOverride(std::nullopt);
+        engine::Application::platform = engine::RuntimePlatform::Desktop;
+        engine::Audio::SetBackend(nullptr);
+    }
+
+    GameUser& user() { return *GameUser::Instance(); }
+    void Step(int frames = 1) { world->StepFixed(frames); }
+
+    // ---- input
+    Vec2 ScreenOf(Vec2 board) const {
+        Vec3 w = parts.blocks->TransformPoint({board.x, board.y, 0});
+        return parts.camera->WorldToScreenPoint(w).xy();
+    }
+    void Tap(Vec2 board) {
+        Vec2 s = ScreenOf(board);
+        world->SetNextInput(engine::PointerScript::Down(s));
+        Step();
+        world->SetNextInput(engine::PointerScript::Up(s));
+        Step();
+    }
+    void Swipe(Vec2 from, Vec2 to) {
+        Vec2 a = ScreenOf(from), b = ScreenOf(to);
+        world->SetNextInput(engine::PointerScript::Down(a));
+        Step();
+        world->SetNextInput(engine::PointerScript::Move(a, b));
+        Step();
+        world->SetNextInput(engine::PointerScript::Up(b));
+        Step();
+    }
+    // A swipe from a block's own position by (dx, dy) board units.
+    void SwipeFrom(const Object* go, Vec2 by) {
+        Vec2 p = go->localPosition().xy();
+        Swipe(p, p + by);
+    }
+
+    // ---- board set-up
+    // A resting block made from the template, registered in its cell.
+    Object* Place(int row, int lane, const std::string& label) {
+        Object* go = world->Instantiate(parts.blockTemplate, parts.blocks);
+        Block* b = Block::Of(go);
+        b->curXIndex = row;
+        b->curYIndex = lane;
+        b->IsTouch = b->IsAllComplete = b->IsChangeDropSpeed = true;
+        Vec2 c = CellPos(row, lane);
+        go->SetLocalPosition({c.x, c.y, 0});
+        Block::SetLabel(go, label);
+        GetPosition::AllGO[row][lane] = go;
+        return go;
+    }
+    // Fills the preview with one number in slot 1 or 2 (0 leaves the slot hidden).
+    void SetPreview(int slot1, int slot2) {
+        auto set = [](Object* s, int n) {
+            s->SetActive(n != 0);
+            if (n) Block::SetLabel(s, std::to_string(n));
+        };
+        set(parts.nextBlock1, slot1);
+        set(parts.nextBlock2, slot2);
+        parts.board->IsnextBlock1 = parts.board->IsnextBlock2 = false;
+    }
+
+    // ---- the in-game panel's part, played by the test: tap to start, then the resume
+    void StartPlay() {
+        boardlinks::IsTap() = true;
+        parts.resolver->ResumeBoard();
+    }
+
+    // ---- reading the board
+    std::string LabelAt(int row, int lane) const {
+        Object* go = Block::Cell(row, lane);
+        return go ? Block::LabelOf(go) : "";
+    }
+    // The board as text, rows from the top, "." for an empty cell.
+    std::string Board() const {
+        std::string s;
+        for (int r = 0; r < 8; ++r) {
+            for (int l = 0; l < 6; ++l) {
+                std::string lab = LabelAt(r, l);
+                s += (lab.empty() ? "." : lab) + (l < 5 ? " " : "");
+            }
+            s += "\n";
+        }
+        return s;
+    }
+    // The blocks under the block parent that take gestures (falling or arriving).
+    std::vector<Object*> FallingBlocks() const {
+        std::vector<Object*> out;
+        for (auto& c : parts.blocks->children())
+            if (Block* b = Block::Of(c.get()); b && !b->IsTouch && !c->destroyPending()) out.push_back(c.get());
+        return out;
+    }
+    std::size_t ChildCount() const {
+        std::size_t n = 0;
+        for (auto& c : parts.blocks->children())
+            if (!c->destroyPending()) ++n;
+        return n;
+    }
+    // Steps until `done` holds, at most `limit` frames; returns the frames stepped.
+    template <class F>
+    int StepUntil(F&& done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            Step();
+        }
+        return limit;
+    }
+    int Plays(const std::string& sound) const { return audio->playCount.count(sound) ? audio->playCount.at(sound) : 0; }
+};
+
+}  // namespace boardtest
