@@ -1,75 +1,43 @@
 #include "board/BoardLinks.h"
 
+#include "bridge/TavrelAds.h"
+#include "bridge/TavrelAdsInstance.h"
 #include "engine/Engine.h"
+#include "presentation/AudioSystem.h"
+#include "screens/GamePanel.h"
+#include "screens/HammerPanel.h"
 #include "screens/UIManager.h"
 
-#if __has_include("screens/GamePanel.h")
-#include "screens/GamePanel.h"
-#define QORB_HAS_GAMEPANEL 1
-#endif
-#if __has_include("screens/HammerPanel.h")
-#include "screens/HammerPanel.h"
-#define QORB_HAS_HAMMERPANEL 1
+// The loss screens come with the screens' game-over flow.
+#if __has_include("screens/RevivePanel.h") && __has_include("screens/EndPanel.h")
+#include "screens/EndPanel.h"
+#include "screens/RevivePanel.h"
+#define QORB_HAS_LOSS_SCREENS 1
 #endif
 
 namespace boardlinks {
 namespace {
-struct StandIns {
-    bool isTap = false;
-    bool isCancel = false;
-    bool isUseHammer = false;
-    AdData ads;
-};
-StandIns& S() {
-    static StandIns s;
-    return s;
+AdData& StandIn() {
+    static AdData ads;
+    return ads;
 }
 }  // namespace
 
-bool& IsTap() {
-#ifdef QORB_HAS_GAMEPANEL
-    return GamePanel::IsTap;
-#else
-    return S().isTap;
-#endif
-}
-
-bool& IsCancel() {
-#ifdef QORB_HAS_GAMEPANEL
-    return GamePanel::IsCancel;
-#else
-    return S().isCancel;
-#endif
-}
+bool& IsTap() { return GamePanel::IsTap; }
+bool& IsCancel() { return GamePanel::IsCancel; }
 
 bool InGamePanelShown() {
-#ifdef QORB_HAS_GAMEPANEL
     UIManager* ui = UIManager::selfInstance;
-    if (!ui) return true;
-    GamePanel* panel = ui->gamePanel.Get();
+    GamePanel* panel = ui ? ui->gamePanel.Get() : nullptr;
     return !panel || panel->object()->ActiveInHierarchy();
-#else
-    return true;
-#endif
 }
 
-bool& IsUseHammer() {
-#ifdef QORB_HAS_HAMMERPANEL
-    return HammerPanel::IsUseHammer;
-#else
-    return S().isUseHammer;
-#endif
-}
+bool& IsUseHammer() { return HammerPanel::IsUseHammer; }
 
 void ShowHammerCountdown(int seconds) {
-#ifdef QORB_HAS_HAMMERPANEL
     UIManager* ui = UIManager::selfInstance;
-    if (!ui) return;
-    if (HammerPanel* panel = ui->hammerPanel.Get())
-        if (auto* t = panel->text.Get()) t->text = std::to_string(seconds);
-#else
-    (void)seconds;
-#endif
+    HammerPanel* panel = ui ? ui->hammerPanel.Get() : nullptr;
+    if (engine::Text* t = panel ? panel->text.Get() : nullptr) t->text = std::to_string(seconds);
 }
 
 float NewBlockY() {
@@ -77,15 +45,31 @@ float NewBlockY() {
     return ui ? ui->newBlockY : 3.3f;
 }
 
-const AdData& Ads() { return S().ads; }
-AdData& StandInAds() { return S().ads; }
+const AdData& Ads() {
+    auto* ads = com::tavrel::TavrelAdsInstance::Instance();
+    return ads ? ads->adData : StandIn();
+}
+AdData& StandInAds() { return StandIn(); }
 
-void PlayEffect(const std::string& name) { engine::Audio::PlayOneShot(engine::AudioClip{name, true}, 0.1f); }
+void PlayEffect(const std::string& name) { AudioSystem::PlayOneShotEffect(name, false, 0.1f); }
 
-void SaveUser() {}
+void SaveUser() { GameUser::Save(); }
 
-void ShowLossScreen(bool offerRevive) { (void)offerRevive; }
+void ShowLossScreen(bool offerRevive) {
+    using com::tavrel::TavrelAds;
+#ifdef QORB_HAS_LOSS_SCREENS
+    if (UIManager* ui = UIManager::selfInstance) {
+        BasePanel* panel = offerRevive ? static_cast<BasePanel*>(ui->revivePanel.Get()) : static_cast<BasePanel*>(ui->endPanel.Get());
+        if (panel) panel->object()->SetActive(true);
+    }
+#endif
+    TavrelAds::invokeAds(TavrelAds::TA_ADD_UM_EVENT, offerRevive ? TavrelAds::EVENT_END_ONCE : TavrelAds::EVENT_END_SECOND);
+}
 
-void ResetStandIns() { S() = StandIns{}; }
+void ResetStandIns() {
+    StandIn() = AdData{};
+    GamePanel::IsTap = GamePanel::IsCancel = false;
+    HammerPanel::IsUseHammer = false;
+}
 
 }  // namespace boardlinks

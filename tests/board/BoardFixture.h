@@ -2,10 +2,13 @@
 // The board built into a fresh world, stepped at 1/60 s, with taps and swipes injected at the
 // screen pixels of board points through the real camera.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <filesystem>
 
 #include "board/Block.h"
 #include "board/BoardLinks.h"
@@ -13,7 +16,9 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "engine/Engine.h"
+#include "bridge/TavrelAdsInstance.h"
 #include "persistence/GameUser.h"
+#include "presentation/AudioSystem.h"
 #include "scene/Board.h"
 
 namespace boardtest {
@@ -31,7 +36,15 @@ inline void ResetBoardStatics() {
     GameMain::ResetStatics();
     MoveControl::ResetStatics();
     boardlinks::ResetStandIns();
+    com::tavrel::TavrelAdsInstance::ResetForTests();
     GameUser::ResetInstance();
+}
+
+// A preference file of the test's own, so that saves never touch the player's.
+inline std::string TestPrefsPath() {
+    auto dir = std::filesystem::temp_directory_path() / "qorb-board-tests";
+    std::filesystem::create_directories(dir);
+    return (dir / ("prefs-" + std::to_string(::getpid()) + ".json")).string();
 }
 
 class BoardTest : public ::testing::Test {
@@ -47,10 +60,14 @@ protected:
         ResetBoardStatics();
         engine::Rng::SetSeedOverride(12345u);
         engine::Application::platform = engine::RuntimePlatform::Android;
+        engine::PlayerPrefs::Open(TestPrefsPath());
+        engine::PlayerPrefs::DeleteAll();
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::Audio::SetBackend(std::move(backend));
-        for (const char* s : {"sfx_down", "merge", "newNum"}) engine::Audio::Load(s, std::string("music/") + s + ".wav");
+        AudioSystem::ResetForTests();
+        AudioSystem::Init();
+        AudioSystem::isSound = true;
         PrepareUser(*GameUser::Instance());
         world = std::make_unique<engine::World>();
         parts = scene::BuildBoard(*world);
@@ -62,7 +79,11 @@ protected:
         ResetBoardStatics();
         engine::Rng::SetSeedOverride(std::nullopt);
         engine::Application::platform = engine::RuntimePlatform::Desktop;
+        AudioSystem::ResetForTests();
         engine::Audio::SetBackend(nullptr);
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove(TestPrefsPath());
     }
 
     GameUser& user() { return *GameUser::Instance(); }
