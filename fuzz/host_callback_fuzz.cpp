@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.ads.clear();
     f.host.Post(toAds ? host::Bridge::Ads : host::Bridge::Native, text);
     f.world->StepFixed();
+    engine::Debug::Clear();
 
     const auto& got = toAds ? f.ads : f.native;
     const auto& other = toAds ? f.native : f.ads;

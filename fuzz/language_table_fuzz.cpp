@@ -94,5 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool present = false;
     for (std::size_t r = 1; r < rows.size(); ++r) present = present || rows[r][0] == missing;
     if (!present) FUZZ_CHECK(Localization::getLocalString(missing, kDefault) == kDefault, "a missing key answers the default");
+
+    // Leave nothing allocated behind, so libFuzzer's leak check has nothing to chase.
+    Localization::ResetForTests();
+    engine::Debug::Clear();
     return 0;
 }

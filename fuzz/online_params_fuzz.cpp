@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* bridge = world->CreateObject("TavrelAds")->AddComponent<TavrelAdsInstance>();
     const AdData before = bridge->adData;
     world->StepFixed();
+    engine::Debug::Clear();
 
     FUZZ_CHECK(host.CountOf(host::Bridge::Ads, TavrelAds::TA_GET_UM_OLPARAMS) == 1,
                "the first frame with a network did not ask once for the parameters");
@@ -97,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world->StepFixed(60 * 6);
     FUZZ_CHECK(host.CountOf(host::Bridge::Ads, TavrelAds::TA_GET_UM_OLPARAMS) == 1,
                "the parameters were asked for again after a usable reply");
+    engine::Debug::Clear();
     return 0;
 }

@@ -56,9 +56,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
-  # The language table starts from the table the game ships.
+  # The language table also starts from the head of the table the game ships (the whole table
+  # is large enough to slow the mutations down).
   if [ "$name" = language_table ] && [ -f assets/binaryData/localization ]; then
-    cp -f assets/binaryData/localization "$corpus/shipped_table"
+    head -n 24 assets/binaryData/localization >"$corpus/shipped_table_head"
   fi
   dict=()
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
