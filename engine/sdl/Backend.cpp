@@ -167,7 +167,8 @@ bool Backend::Start(World& world, const BackendOptions& options, std::string& er
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0) {
         m.rendererName = info.name ? info.name : "";
-        m.vsync = !options.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer reports vsync but copies to the window at once.
+        m.vsync = !options.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && m.rendererName != "software";
     }
 
     if (TTF_Init() != 0) {
@@ -278,7 +279,7 @@ void Backend::Render() {
         m.renderer->EndFrame();
         ++m.presented;
     }
-    if (!m.vsync || m.background) {
+    if ((!m.vsync && m.opt.pace) || m.background) {
         // No vsync to pace the frames: wait out the rest of the frame.
         int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
         Uint64 freq = SDL_GetPerformanceFrequency();

@@ -20,6 +20,7 @@ struct BackendOptions {
     bool headless = false;      // no display: an offscreen software picture of width × height
     bool software = false;      // the software renderer even where hardware is available
     bool vsync = true;
+    bool pace = true;           // without vsync, wait out the rest of each 1/60 s frame
     bool audio = true;
     std::string title = "Qorb Block";
 };

@@ -14,6 +14,14 @@
 namespace engine::sdl {
 
 namespace {
+// Rotated copies cost the software renderer temporary pictures; unrotated ones go straight.
+void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle, const SDL_FPoint* pivot) {
+    if (angle == 0)
+        SDL_RenderCopyF(r, t, src, dst);
+    else
+        SDL_RenderCopyExF(r, t, src, dst, angle, pivot, SDL_FLIP_NONE);
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -59,6 +67,8 @@ int QuantizeFontPx(float px) {
 
 Renderer::Renderer(SDL_Renderer* r, FontSet& fonts) : r_(r), fonts_(fonts) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    soft_ = SDL_GetRendererInfo(r_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 Renderer::~Renderer() {
@@ -67,10 +77,25 @@ Renderer::~Renderer() {
             if (t) SDL_DestroyTexture(t);
     for (auto& [k, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, b] : baked_)
+        if (b.tex) SDL_DestroyTexture(b.tex);
 }
 
 void Renderer::EndFrame() {
     ++frame_;
+    // Baked pictures go soon after they stop being drawn (animations make many), and at once
+    // when they hold too much memory.
+    bool over = bakedPixels_ > 6u * 1024 * 1024;
+    if (over || frame_ % 10 == 0)
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            if (frame_ - it->second.lastUsed > (over ? 1 : 20)) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                bakedPixels_ -= static_cast<std::size_t>(it->second.w) * it->second.h;
+                it = baked_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     if (frame_ % 30 != 0) return;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (it->second.ref.expired() || frame_ - it->second.lastUsed > 600) {
@@ -91,57 +116,183 @@ void Renderer::EndFrame() {
     }
 }
 
-// A picture at 1/2^level of its size (box-filtered, weighted by alpha), as a texture.
-SDL_Texture* Renderer::Level(const Sprite& s, int level, int& w, int& h) {
+// A picture at 1/2^level of its size (box-filtered, weighted by alpha): its pixels, then a texture.
+const std::vector<std::uint32_t>* Renderer::Pixels(const Sprite& s, int level, int& w, int& h) {
+    if (s->width <= 0 || s->height <= 0 || s->pixels.size() < static_cast<std::size_t>(s->width) * s->height)
+        return nullptr;
     auto& e = sprites_[s.get()];
-    if (e.ref.expired() && !e.levels.empty()) {
+    if (e.ref.expired() && (!e.levels.empty() || !e.pixels.empty())) {
         // The address was reused by a new picture.
         for (SDL_Texture* t : e.levels)
             if (t) SDL_DestroyTexture(t);
         e.levels.clear();
+        e.pixels.clear();
     }
     e.ref = s;
     e.lastUsed = frame_;
     int f = 1 << level;
     w = std::max(1, s->width / f);
     h = std::max(1, s->height / f);
+    if (level == 0) return &s->pixels;
+    if (static_cast<int>(e.pixels.size()) <= level) e.pixels.resize(static_cast<std::size_t>(level) + 1);
+    auto& px = e.pixels[static_cast<std::size_t>(level)];
+    if (!px.empty()) return &px;
+    const std::uint32_t* src = s->pixels.data();
+    px.resize(static_cast<std::size_t>(w) * h);
+    int fx = s->width / w, fy = s->height / h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int yy = 0; yy < fy; ++yy)
+                for (int xx = 0; xx < fx; ++xx) {
+                    std::uint32_t p = src[static_cast<std::size_t>(y * fy + yy) * s->width + (x * fx + xx)];
+                    double pa = p & 255;
+                    a += pa;
+                    r += (p >> 24 & 255) * pa;
+                    g += (p >> 16 & 255) * pa;
+                    b += (p >> 8 & 255) * pa;
+                }
+            std::uint32_t out = 0;
+            if (a > 0) {
+                auto ch = [&](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v / a), 0L, 255L)); };
+                out = ch(r) << 24 | ch(g) << 16 | ch(b) << 8 | static_cast<std::uint32_t>(std::lround(a / (fx * fy)));
+            }
+            px[static_cast<std::size_t>(y) * w + x] = out;
+        }
+    return &px;
+}
+
+SDL_Texture* Renderer::Level(const Sprite& s, int level, int& w, int& h) {
+    const std::vector<std::uint32_t>* px = Pixels(s, level, w, h);
+    if (!px) return nullptr;
+    auto& e = sprites_[s.get()];
     if (static_cast<int>(e.levels.size()) <= level) e.levels.resize(static_cast<std::size_t>(level) + 1, nullptr);
     if (e.levels[static_cast<std::size_t>(level)]) return e.levels[static_cast<std::size_t>(level)];
-    std::vector<std::uint32_t> px;
-    const std::uint32_t* src = s->pixels.data();
-    if (level > 0) {
-        px.resize(static_cast<std::size_t>(w) * h);
-        int fx = s->width / w, fy = s->height / h;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double r = 0, g = 0, b = 0, a = 0;
-                for (int yy = 0; yy < fy; ++yy)
-                    for (int xx = 0; xx < fx; ++xx) {
-                        std::uint32_t p = src[static_cast<std::size_t>(y * fy + yy) * s->width + (x * fx + xx)];
-                        double pa = p & 255;
-                        a += pa;
-                        r += (p >> 24 & 255) * pa;
-                        g += (p >> 16 & 255) * pa;
-                        b += (p >> 8 & 255) * pa;
-                    }
-                std::uint32_t out = 0;
-                if (a > 0) {
-                    auto ch = [&](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v / a), 0L, 255L)); };
-                    out = ch(r) << 24 | ch(g) << 16 | ch(b) << 8 |
-                          static_cast<std::uint32_t>(std::lround(a / (fx * fy)));
-                }
-                px[static_cast<std::size_t>(y) * w + x] = out;
-            }
-        src = px.data();
-    }
-    if (s->pixels.size() < static_cast<std::size_t>(s->width) * s->height || s->width <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, src, w * 4);
+    SDL_UpdateTexture(t, nullptr, px->data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     e.levels[static_cast<std::size_t>(level)] = t;
     return t;
+}
+
+namespace {
+// Bilinear sample of premultiplied colour at (u, v) in pixels of `px`; outside is transparent.
+struct Premul {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+inline Premul Fetch(const std::uint32_t* px, int w, int h, int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {};
+    std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+    float a = static_cast<float>(p & 255) * (1.0f / 255);
+    return {static_cast<float>(p >> 24 & 255) * a, static_cast<float>(p >> 16 & 255) * a,
+            static_cast<float>(p >> 8 & 255) * a, a};
+}
+inline Premul Sample(const std::uint32_t* px, int w, int h, float u, float v) {
+    float x = u - 0.5f, y = v - 0.5f;
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    Premul a = Fetch(px, w, h, x0, y0), b = Fetch(px, w, h, x0 + 1, y0), c = Fetch(px, w, h, x0, y0 + 1),
+           d = Fetch(px, w, h, x0 + 1, y0 + 1);
+    auto mix = [&](float pa, float pb, float pc, float pd) {
+        return (pa * (1 - fx) + pb * fx) * (1 - fy) + (pc * (1 - fx) + pd * fx) * fy;
+    };
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+}
+
+// Where a point `l` (0 … dst) of a drawn side falls in the picture (0 … src): stretched evenly,
+// or in three parts when the picture has borders that keep their drawn size.
+inline float MapSide(float l, float dst, float src, float lo, float hi, float loDst, float hiDst, bool sliced) {
+    if (!sliced || dst <= 0) return dst > 0 ? l * src / dst : 0;
+    if (l < loDst) return loDst > 0 ? l / loDst * lo : 0;
+    if (l > dst - hiDst) return hiDst > 0 ? src - hi + (l - (dst - hiDst)) / hiDst * hi : src;
+    float mid = dst - loDst - hiDst;
+    return mid > 0 ? lo + (l - loDst) / mid * (src - lo - hi) : lo;
+}
+}  // namespace
+
+void Renderer::DrawBaked(const std::string& key, const Source& src, const engine::DrawItem& it, Vec2 size, Vec2 centre,
+                         float corner, const float* border, const Sprite& ref) {
+    auto found = baked_.find(key);
+    if (found != baked_.end() && ref && found->second.ref.lock() != ref) {
+        if (found->second.tex) SDL_DestroyTexture(found->second.tex);
+        bakedPixels_ -= static_cast<std::size_t>(found->second.w) * found->second.h;
+        baked_.erase(found);
+        found = baked_.end();
+    }
+    if (found == baked_.end()) {
+        float rot = it.rotation;
+        int bw, bh;
+        if (rot == 0) {
+            bw = std::max(1, static_cast<int>(std::lround(size.x)));
+            bh = std::max(1, static_cast<int>(std::lround(size.y)));
+        } else {
+            float r = rot * mathf::Deg2Rad, c = std::fabs(std::cos(r)), sn = std::fabs(std::sin(r));
+            bw = std::max(1, static_cast<int>(std::ceil(size.x * c + size.y * sn)) + 2);
+            bh = std::max(1, static_cast<int>(std::ceil(size.x * sn + size.y * c)) + 2);
+        }
+        bool sliced = corner > 0 && border;
+        float L = 0, R = 0, T = 0, B = 0;
+        if (sliced) {
+            L = border[0] * corner;
+            B = border[1] * corner;
+            R = border[2] * corner;
+            T = border[3] * corner;
+            if (L + R > size.x) {
+                float f = size.x / (L + R);
+                L *= f;
+                R *= f;
+            }
+            if (T + B > size.y) {
+                float f = size.y / (T + B);
+                T *= f;
+                B *= f;
+            }
+        }
+        float lu = static_cast<float>(src.w) / src.fullW, lv = static_cast<float>(src.h) / src.fullH;
+        Color tint = it.color;
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(bw) * bh);
+        for (int j = 0; j < bh; ++j)
+            for (int i = 0; i < bw; ++i) {
+                float dx = static_cast<float>(i) + 0.5f - static_cast<float>(bw) / 2;
+                float dy = static_cast<float>(j) + 0.5f - static_cast<float>(bh) / 2;
+                if (rot != 0) {
+                    SDL_FPoint p = Turn(dx, dy, -rot);
+                    dx = p.x;
+                    dy = p.y;
+                }
+                float lx = dx + size.x / 2, ly = dy + size.y / 2;
+                float u = MapSide(lx, size.x, src.fullW, sliced ? border[0] : 0, sliced ? border[2] : 0, L, R, sliced);
+                float v = MapSide(ly, size.y, src.fullH, sliced ? border[3] : 0, sliced ? border[1] : 0, T, B, sliced);
+                if (lx < -1 || ly < -1 || lx > size.x + 1 || ly > size.y + 1) continue;
+                Premul p = Sample(src.px, src.w, src.h, u * lu, v * lv);
+                float a = p.a * tint.a;
+                if (a <= 0.002f) continue;
+                auto ch = [&](float premul, float t) {
+                    return static_cast<std::uint32_t>(std::clamp(premul / p.a * t, 0.0f, 255.0f) + 0.5f);
+                };
+                out[static_cast<std::size_t>(j) * bw + i] = static_cast<std::uint32_t>(std::min(255.0f, a * 255 + 0.5f)) << 24 |
+                                                            ch(p.r, tint.r) << 16 | ch(p.g, tint.g) << 8 | ch(p.b, tint.b);
+            }
+        Baked b;
+        b.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
+        if (b.tex) {
+            SDL_UpdateTexture(b.tex, nullptr, out.data(), bw * 4);
+            SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
+        }
+        b.w = bw;
+        b.h = bh;
+        b.ref = ref;
+        bakedPixels_ += static_cast<std::size_t>(bw) * bh;
+        found = baked_.emplace(key, std::move(b)).first;
+    }
+    Baked& b = found->second;
+    b.lastUsed = frame_;
+    if (!b.tex) return;
+    SDL_Rect dst{static_cast<int>(std::lround(centre.x - static_cast<float>(b.w) / 2)),
+                 static_cast<int>(std::lround(centre.y - static_cast<float>(b.h) / 2)), b.w, b.h};
+    SDL_RenderCopy(r_, b.tex, nullptr, &dst);
 }
 
 Renderer::TextTex* Renderer::TextTexture(const std::string& text, int px, bool bold, int wrap, int halign) {
@@ -157,9 +308,20 @@ Renderer::TextTex* Renderer::TextTexture(const std::string& text, int px, bool b
     if (it == texts_.end()) {
         TextTex t;
         if (SDL_Surface* s = fonts_.Render(text, px, bold, wrap, halign)) {
-            t.tex = SDL_CreateTextureFromSurface(r_, s);
             t.w = s->w;
             t.h = s->h;
+            if (soft_) {
+                // Kept as pixels: each colour and turn is baked from them.
+                t.pixels.resize(static_cast<std::size_t>(t.w) * t.h);
+                SDL_LockSurface(s);
+                for (int y = 0; y < t.h; ++y) {
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                    for (int x = 0; x < t.w; ++x) t.pixels[static_cast<std::size_t>(y) * t.w + x] = 0xFFFFFF00u | (row[x] >> 24);
+                }
+                SDL_UnlockSurface(s);
+            } else {
+                t.tex = SDL_CreateTextureFromSurface(r_, s);
+            }
             SDL_FreeSurface(s);
             if (t.tex) {
                 SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
@@ -169,7 +331,7 @@ Renderer::TextTex* Renderer::TextTexture(const std::string& text, int px, bool b
         it = texts_.emplace(std::move(key), t).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.tex ? &it->second : nullptr;
+    return it->second.tex || !it->second.pixels.empty() ? &it->second : nullptr;
 }
 
 void Renderer::SetClip(const engine::DrawItem& it) {
@@ -192,14 +354,23 @@ void Renderer::Draw(const World* world, const DrawList& list, const GameArea& ar
     SDL_RenderSetViewport(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    SDL_Rect vp{area.x, area.y, area.w, area.h};
-    SDL_RenderSetViewport(r_, &vp);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r_, &outW, &outH);
     SDL_Color bg = ToSdl(list.background);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-    SDL_Rect all{0, 0, area.w, area.h};
-    SDL_RenderFillRect(r_, &all);
+    if (area.x > 0 || area.y > 0 || area.w < outW || area.h < outH) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        SDL_Rect vp{area.x, area.y, area.w, area.h};
+        SDL_RenderSetViewport(r_, &vp);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_Rect all{0, 0, area.w, area.h};
+        SDL_RenderFillRect(r_, &all);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r_);
+    }
     for (const auto& it : list.items) DrawItem(it, world);
     if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;
@@ -235,9 +406,12 @@ void Renderer::DrawRect(const engine::DrawItem& it) {
         return;
     }
     if (it.rotation == 0) {
+        // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_FRect rc{it.center.x + x0, it.center.y + y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(r_, &rc);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_Vertex v[4];
@@ -310,6 +484,20 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
     while (level < 6 && scale * static_cast<float>(1 << (level + 1)) <= 1.0f && (sd.width >> (level + 1)) >= 2 &&
            (sd.height >> (level + 1)) >= 2)
         ++level;
+    if (soft_ && (it.fill == FillMethod::None || amount >= 1)) {
+        int lw = 0, lh = 0;
+        if (const auto* px = Pixels(it.sprite, level, lw, lh)) {
+            Source src{px->data(), lw, lh, static_cast<float>(sd.width), static_cast<float>(sd.height)};
+            Vec2 size{std::max(1.0f, std::round(it.size.x)), std::max(1.0f, std::round(it.size.y))};
+            SDL_Color c = ToSdl(it.color);
+            char k[128];
+            std::snprintf(k, sizeof k, "s%p|%d|%dx%d|%d|%02x%02x%02x%02x|%d", static_cast<const void*>(&sd), level,
+                          static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(std::lround(it.rotation * 4)),
+                          c.r, c.g, c.b, c.a, sliced ? static_cast<int>(std::lround(corner * 64)) : -1);
+            DrawBaked(k, src, it, size, it.center, sliced ? corner : -1, sd.border, it.sprite);
+            return;
+        }
+    }
     int tw = 0, th = 0;
     SDL_Texture* tex = Level(it.sprite, level, tw, th);
     if (!tex) {
@@ -340,12 +528,12 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
         }
         if (src.w <= 0 || src.h <= 0) return;
         SDL_FPoint pivot{it.center.x - dst.x, it.center.y - dst.y};
-        SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+        Copy(r_, tex, &src, &dst, angle, &pivot);
         return;
     }
     if (!sliced) {
         SDL_FRect dst{left, top, it.size.x, it.size.y};
-        SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        Copy(r_, tex, nullptr, &dst, angle, nullptr);
         return;
     }
     // Nine slices: the corners keep their drawn size, edges stretch one way, the middle both.
@@ -372,12 +560,12 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
             SDL_FRect dst{left + dxs[col], top + dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0.01f || dst.h <= 0.01f) continue;
             SDL_FPoint pivot{it.center.x - dst.x, it.center.y - dst.y};
-            SDL_RenderCopyExF(r_, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+            Copy(r_, tex, &src, &dst, angle, &pivot);
         }
 }
 
 void Renderer::DrawText(const engine::DrawItem& it) {
-    int q = QuantizeFontPx(it.fontPx);
+    int q = soft_ ? static_cast<int>(std::lround(it.fontPx)) : QuantizeFontPx(it.fontPx);
     if (q <= 0) return;
     float s = it.fontPx / static_cast<float>(q);
     bool box = it.size.x > 0 || it.size.y > 0;
@@ -397,6 +585,19 @@ void Renderer::DrawText(const engine::DrawItem& it) {
     }
     px = it.center.x;
     py = it.center.y;
+    if (soft_) {
+        // The turned text's centre: the text's own centre turned about the pivot.
+        SDL_FPoint off = Turn(x + w / 2 - px, y + h / 2 - py, it.rotation);
+        Source src{t->pixels.data(), t->w, t->h, static_cast<float>(t->w), static_cast<float>(t->h)};
+        SDL_Color c = ToSdl(it.color);
+        char k[96];
+        std::snprintf(k, sizeof k, "|%d|%d|%d|%d|%02x%02x%02x%02x", q, wrap, ha, static_cast<int>(std::lround(it.rotation * 4)),
+                      c.r, c.g, c.b, c.a);
+        std::string key = "t" + it.text + (it.bold ? "b" : "r") + k;
+        Vec2 size{std::round(w), std::round(h)};
+        DrawBaked(key, src, it, size, {px + off.x, py + off.y}, -1, nullptr, nullptr);
+        return;
+    }
     SDL_Color c = ToSdl(it.color);
     SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->tex, c.a);

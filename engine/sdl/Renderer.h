@@ -40,19 +40,38 @@ public:
 
     std::size_t textCacheSize() const { return texts_.size(); }
     std::size_t spriteCacheSize() const { return sprites_.size(); }
+    std::size_t bakedCacheSize() const { return baked_.size(); }
+    bool software() const { return soft_; }
     SDL_Renderer* sdl() const { return r_; }
 
 private:
     struct SpriteTex {
         std::weak_ptr<const SpriteData> ref;
         std::vector<SDL_Texture*> levels;  // level i is 1/2^i of the picture; null until made
+        std::vector<std::vector<std::uint32_t>> pixels;  // the levels' pixels, 0xRRGGBBAA
         long long lastUsed = 0;
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;  // software: white with the glyphs' alpha, 0xRRGGBBAA
         long long lastUsed = 0;
     };
+    // Software rendering: pictures and texts made at the exact size, turn and colour they are
+    // drawn with, so that each is one plain copy; kept while drawn the same way.
+    struct Baked {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::weak_ptr<const SpriteData> ref;
+        long long lastUsed = 0;
+    };
+    struct Source {
+        const std::uint32_t* px = nullptr;
+        int w = 0, h = 0;          // of this level
+        float fullW = 0, fullH = 0;  // of the picture at level 0
+    };
+    void DrawBaked(const std::string& key, const Source& src, const engine::DrawItem& it, Vec2 size, Vec2 centre,
+                   float corner, const float* border, const Sprite& ref);
     void DrawItem(const engine::DrawItem& it, const World* world);
     void DrawSprite(const engine::DrawItem& it, const World* world);
     void DrawText(const engine::DrawItem& it);
@@ -60,12 +79,16 @@ private:
     void DrawRect(const engine::DrawItem& it);
     void SetClip(const engine::DrawItem& it);
     SDL_Texture* Level(const Sprite& s, int level, int& w, int& h);
+    const std::vector<std::uint32_t>* Pixels(const Sprite& s, int level, int& w, int& h);
     TextTex* TextTexture(const std::string& text, int px, bool bold, int wrap, int halign);
 
     SDL_Renderer* r_;
     FontSet& fonts_;
     std::unordered_map<const SpriteData*, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
+    std::unordered_map<std::string, Baked> baked_;
+    std::size_t bakedPixels_ = 0;
+    bool soft_ = false;
     long long frame_ = 0;
     bool clipOn_ = false;
     SDL_Rect clip_{};
