@@ -15,5 +15,6 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Sequence.h"
+#include "engine/Templates.h"
 #include "engine/UI.h"
 #include "engine/World.h"
