@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Sequence.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"

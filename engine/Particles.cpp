@@ -48,9 +48,9 @@ void ParticleSystem::Restart() {
     paused_ = false;
     finished_ = false;
     emitted_ = 0;
-    // Bursts at time 0 go off at once.
-    for (const Burst& b : bursts)
-        if (b.time <= 0) Emit(b.count);
+    // Bursts at time 0 go off with the first advance, so settings made right after the start
+    // (a start colour given by the effect's owner) apply to them.
+    startBursts_ = true;
 }
 
 void ParticleSystem::ForEach(bool withChildren, void (ParticleSystem::*fn)()) {
@@ -138,6 +138,12 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::Step(float dt) {
+    if (startBursts_) {
+        startBursts_ = false;
+        if (playing_)
+            for (const Burst& b : bursts)
+                if (b.time <= 0) Emit(b.count);
+    }
     // Age and move the living particles.
     float g = main.gravityModifier * kGravity;
     for (Particle& p : particles_) {

@@ -56,7 +56,8 @@ public:
         float remaining = 0;  // left
     };
 
-    // Starts emitting from the beginning of a cycle (resumes when paused).
+    // Starts emitting from the beginning of a cycle (resumes when paused). The bursts at time 0
+    // go off with the first advance.
     void Play(bool withChildren = true);
     // Stops emitting; living particles play out. With `clear`, they are removed as well.
     void Stop(bool withChildren = true, bool clear = false);
@@ -108,6 +109,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool finished_ = false;  // a non-looping cycle has ended
+    bool startBursts_ = false;  // the bursts at time 0 are still to go off
     long long emitted_ = 0;
     Rng rng_;
 };

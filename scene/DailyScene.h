@@ -3,9 +3,9 @@
 // the controls that put them on the main menu.
 #include "engine/Engine.h"
 
+class BasePanel;
 class TopPanel;
 class DailyPanel;
-class MenuPanel;
 
 namespace scene {
 
@@ -30,11 +30,16 @@ struct DailyControls {
 // Adds to the menu a control that opens the daily list, the daily list itself (over the menu)
 // and the star counter (over both, so arriving stars are seen). The menu records itself as the
 // panel to return to, as its other screens do.
-DailyControls AddDailyToMenu(engine::World& w, MenuPanel* menu);
+DailyControls AddDailyToMenu(engine::World& w, BasePanel* menu);
 
 // Shared by the scene builders of this folder: the root that keeps templates over scene loads.
 engine::Object* TemplateRoot(engine::World& w);
 // A five-pointed star picture, white (tinted by colour).
 engine::Sprite StarSprite();
+// The in- and out-animation of a dialog: a short pop in, a fade out.
+engine::Animator* AddPanelAnimator(engine::Object* panel);
+// A label named after its text key, with the English text until the panel localises it.
+engine::Text* AddLabel(engine::World& w, engine::Object* parent, const std::string& key, const std::string& english,
+                       engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, int fontSize);
 
 }  // namespace scene

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "persistence/GameUser.h"
+#include "screens/DailyPanel.h"
 #include "screens/FlyStar.h"
 
 TopPanel::TopPanel(const TopPanel& o) : BasePanel(o), topStar(o.topStar), labStaR(o.labStaR) {}
@@ -17,6 +18,9 @@ void TopPanel::OnCloned(const engine::CloneMap& m) {
 void TopPanel::Start() {
     BasePanel::Start();
     if (auto* icon = topStar.Get()) icon->object()->SetSiblingIndex(1);
+    // The counter starts with the game's scene, after the record is loaded: the day the game is
+    // started on counts toward the daily reward (once per calendar day).
+    DailyPanel::CountPlayDay();
 }
 
 void TopPanel::OnEnable() {

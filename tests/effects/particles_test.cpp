@@ -24,8 +24,11 @@ TEST(Particles, OneCycleEmitsItsRateAndBurstsThenDiesOut) {
     auto* ps = MakeSystem(w, nullptr, 1, false, 10, 0.5f);
     ps->bursts = {{0, 5}, {0.5f, 4}};
     ps->Play();
-    EXPECT_EQ(ps->particleCount(), 5) << "the burst at 0 goes off on play";
-    w.StepFixed(60);
+    ps->main.startColor = Color(0, 1, 0, 1);  // set by the effect's owner right after the start
+    w.StepFixed();
+    EXPECT_EQ(ps->particleCount(), 5) << "the burst at 0 goes off with the first frame";
+    EXPECT_EQ(ps->particles()[0].color, Color(0, 1, 0, 1));
+    w.StepFixed(59);
     EXPECT_EQ(ps->emittedCount(), 5 + 4 + 10);
     EXPECT_FALSE(ps->isEmitting()) << "the cycle is over";
     EXPECT_TRUE(ps->IsAlive()) << "the last particles still live";
@@ -100,6 +103,7 @@ TEST(Particles, LivingParticlesBecomeSpriteItems) {
     ups->bursts = {{0, 1}};
     ups->Stop(false, true);
     ups->Play();
+    w.StepFixed();
 
     DrawList dl;
     BuildDrawList(w, dl);
