@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "board/Block.h"
+#include "board/GameMain.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/KeySwipes.h"
@@ -23,7 +25,7 @@ const char* kUsage = R"(Usage: qorb-block [options]
 
 Plays Qorb Block in a window: swipe or click on the board, or use the keyboard
 (left/right arrows steer the falling block one lane, down drops it fast, Escape is
-the back key).
+the back key, F11 switches fullscreen).
 
 Options:
   --data DIR            data folder for the save, leaderboard, shares and logs
@@ -148,7 +150,14 @@ std::optional<engine::Vec2> SwipeOrigin(engine::World& world, engine::Object* de
     engine::Camera* cam = world.mainCamera();
     if (!cam) return std::nullopt;
     if (demoFalling) return cam->WorldToScreenPoint(demoFalling->position()).xy();
-    return std::nullopt;
+    // The newest block receives every touch; it is falling while it still takes gestures.
+    GameMain* gm = GameMain::main;
+    engine::Object* par = gm ? gm->BlockPar.Get() : nullptr;
+    if (!par || par->ChildCount() == 0) return std::nullopt;
+    engine::Object* last = par->GetChild(par->ChildCount() - 1);
+    Block* b = last ? last->GetComponent<Block>() : nullptr;
+    if (!b || !last->ActiveInHierarchy() || b->IsTouch) return std::nullopt;
+    return cam->WorldToScreenPoint(last->position()).xy();
 }
 
 }  // namespace

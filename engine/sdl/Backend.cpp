@@ -108,10 +108,20 @@ Backend::Backend() : impl_(std::make_unique<Impl>()) {}
 Backend::~Backend() { Stop(); }
 
 bool Backend::Start(World& world, const BackendOptions& options, std::string& error) {
+    if (!Start(options, error)) return false;
+    Attach(world);
+    return true;
+}
+
+void Backend::Attach(World& world) {
+    impl_->world = &world;
+    if (impl_->started) impl_->UpdateGeometry();
+}
+
+bool Backend::Start(const BackendOptions& options, std::string& error) {
     Stop();
     Impl& m = *impl_;
     m = Impl{};
-    m.world = &world;
     m.opt = options;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -253,6 +263,17 @@ bool Backend::PollEvents() {
                     default: break;
                 }
                 break;
+            case SDL_KEYDOWN:
+                // F11, or Alt+Enter: in and out of fullscreen.
+                if (m.window && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    m.UpdateGeometry();
+                    break;
+                }
+                m.input.Handle(e);
+                break;
             default: m.input.Handle(e); break;
         }
     }
@@ -264,7 +285,7 @@ InputSnapshot Backend::TakeInput() { return impl_->input.TakeSnapshot(); }
 
 void Backend::Render() {
     Impl& m = *impl_;
-    if (!m.started || m.closed) return;
+    if (!m.started || m.closed || !m.world) return;
     if (m.opt.headless) {
         // Nothing to look at: pictures are drawn only when captured.
         m.renderer->EndFrame();
@@ -298,7 +319,7 @@ void Backend::Render() {
 
 bool Backend::Capture(const std::string& path) {
     Impl& m = *impl_;
-    if (!m.started || !m.renderer) return false;
+    if (!m.started || !m.renderer || !m.world) return false;
     BuildDrawList(*m.world, m.list);
     m.renderer->Draw(m.world, m.list, m.area);
     std::string error;

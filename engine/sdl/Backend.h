@@ -35,6 +35,10 @@ public:
     // Opens the window and everything behind it, tells `world` its screen size, installs the
     // audio backend and the screen capture. False with a message when it cannot start.
     bool Start(World& world, const BackendOptions& options, std::string& error);
+    // The same without a world yet (the audio backend is in place before a game loads its
+    // sounds); Attach then gives the world its screen size and events.
+    bool Start(const BackendOptions& options, std::string& error);
+    void Attach(World& world);
     // Closes everything; the capture hook and the audio backend are taken back.
     void Stop();
 

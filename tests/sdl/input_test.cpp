@@ -10,6 +10,7 @@
 #include "engine/sdl/GameArea.h"
 #include "engine/sdl/Input.h"
 #include "engine/sdl/KeySwipes.h"
+#include "engine/sdl/MixerAudio.h"
 
 using namespace engine;
 using engine::sdl::GameArea;
@@ -284,4 +285,33 @@ TEST(SdlBackend, WindowEventsSendTheApplicationToTheBackgroundAndQuit) {
     EXPECT_FALSE(b.PollEvents());
     EXPECT_EQ(hooks->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
     b.Stop();
+}
+
+TEST(SdlBackend, SoundsPlayThroughTheMixerAndPauseInTheBackground) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    World w;
+    engine::sdl::Backend b;
+    engine::sdl::BackendOptions o;
+    o.width = 180;
+    o.height = 320;
+    o.software = true;
+    std::string err;
+    ASSERT_TRUE(b.Start(w, o, err)) << err;
+    auto* mixer = dynamic_cast<engine::sdl::MixerAudio*>(&Audio::Backend());
+    ASSERT_NE(mixer, nullptr) << "the dummy audio device did not open";
+    AudioClip click = Audio::Load("click", "music/click.wav");
+    EXPECT_TRUE(click.loaded);
+    EXPECT_FALSE(Audio::Load("nothing", "music/none.wav").loaded);
+    Audio::PlayOneShot(click, 0.1f);
+    EXPECT_EQ(mixer->plays(), 1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+    b.PollEvents();
+    Audio::PlayOneShot(click, 0.1f);  // silent while in the background
+    EXPECT_EQ(mixer->plays(), 1);
+    b.Stop();
+    EXPECT_NE(Audio::Null(), nullptr);  // the null backend is back
 }
