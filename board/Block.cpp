@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/BlockGuide.h"
 #include "board/BoardLinks.h"
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
@@ -149,7 +150,10 @@ void Block::Update() {
     object()->SetLocalRotation(0);
 
     // 5. The tutorial drives the blocks while it runs.
-    if (user->guideStep < 6) return;
+    if (user->guideStep < 6) {
+        BlockGuide::Guide(*this);
+        return;
+    }
 
     // 6. Nothing moves while the board is busy, the block is settled, play has not started, a
     //    new block slides in, the in-game panel is away, or the game is paused or over.
@@ -391,6 +395,8 @@ void Block::FallAndMerge() {
 }
 
 bool Block::CheckCollision() {
+    // The tutorial adds its own two landings (the end of steps 3 and 4).
+    if (GameUser::Instance()->guideStep < 6) return BlockGuide::CheckCollision(*this);
     if (curXIndex <= 6 && !Cell(curXIndex + 1, curYIndex)) {
         if (Cell(curXIndex, curYIndex)) GetPosition::AllGO[curXIndex][curYIndex].Reset();
         targetPos = GetPosition::AllTrans[curXIndex + 1][curYIndex];

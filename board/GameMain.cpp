@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "board/Block.h"
+#include "board/BlockGuide.h"
 #include "board/BoardLinks.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
@@ -87,8 +88,19 @@ Object* GameMain::MakeBlock() {
 void GameMain::RestoreBoard() {
     GameUser* user = GameUser::Instance();
     if (user->bestRecord > 0) Show(bestScorce.Get(), user->bestRecord);
-    if (user->guideStep <= 4) {
-        if (Object* go = MakeBlock()) go->SetLocalPosition({0.65f, 4.55f, 0});
+    // During the tutorial the board is the tutorial's: it is set up for the step the player
+    // left (the tutorial block at the top of lane 3, or the board of steps 4 and 5), so that the
+    // step can be completed whatever the saved board holds.
+    if (BlockGuide::Running()) {
+        BlockGuide::RestoreGuideBoard();
+        return;
+    }
+    // A run that ended during the tutorial's last slide saved the tutorial's board after the
+    // last step; the wipe that follows the slide never ran, so that board is not a game: the
+    // first real game starts from an empty board.
+    if (user->isGuideInsert) {
+        user->isGuideInsert = false;
+        user->LocalAllGOInfo.clear();
     }
     if (user->IsGameEnd) {
         NewGame();
@@ -153,6 +165,10 @@ void GameMain::NewGame() {
     MoveControl::blockMergeGoList.clear();
 
     Show(MyScorceText.Get(), user->MyScorce);
+
+    // A new game during the tutorial (a restart from the pause dialog) sets up the board of the
+    // step the player is in, since steps only go forward.
+    BlockGuide::RestoreGuideBoard();
 }
 
 void GameMain::StorgeInfo() {

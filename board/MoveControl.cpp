@@ -124,8 +124,11 @@ void MoveControl::Main() {
         }
         return;
     }
-    if (!boardlinks::IsUseHammer())
-        if (Block* spawner = Block::Of(Block::LastChild())) spawner->CreatBlock();
+    // The next block comes in hammer mode too: every block is at rest here, so without it no
+    // block would be left to take the hammer's tap (the hammer may be armed while a landing is
+    // still being resolved). The new block waits in hammer mode until the tap has removed a
+    // block, then falls.
+    if (Block* spawner = Block::Of(Block::LastChild())) spawner->CreatBlock();
 }
 
 bool MoveControl::CheckDrop(Block* block) {
