@@ -9,9 +9,9 @@
 #include "screens/UIManager.h"
 
 // The loss screens come with the screens' game-over flow.
-#if __has_include("screens/RevivePanel.h") && __has_include("screens/EndPanel.h")
+#if __has_include("board/RevivePanel.h") && __has_include("screens/EndPanel.h")
 #include "screens/EndPanel.h"
-#include "screens/RevivePanel.h"
+#include "board/RevivePanel.h"
 #define QORB_HAS_LOSS_SCREENS 1
 #endif
 

@@ -1,5 +1,9 @@
 #include "screens/BasePanel.h"
 
+#include <vector>
+
+#include "persistence/Localization.h"
+#include "presentation/utils.h"
 #include "screens/GamePanel.h"
 #include "screens/UIManager.h"
 
@@ -26,7 +30,7 @@ void BasePanel::Start() {
     }
 }
 
-float BasePanel::TopInset() { return 0; }
+float BasePanel::TopInset() { return utils::OffsetIphoneX(); }
 
 void BasePanel::OnEnable() {
     isEnd = false;
@@ -44,7 +48,30 @@ void BasePanel::PlaySwitchAnim(int value) {
     if (auto* a = switchAnim.Get()) a->SetInteger("AnimState", value);
 }
 
-void BasePanel::LocalizationLabel() {}
+void BasePanel::LocalizationLabel() {
+    std::vector<engine::Text*> texts;
+    object()->GetComponentsInChildren<engine::Text>(texts, false);
+    for (engine::Text* t : texts) {
+        if (!t->enabled()) continue;
+        t->text = LocalizedLabel(t->object()->name(), t->text);
+    }
+}
+
+std::string BasePanel::LocalizedLabel(const std::string& key, const std::string& current) {
+    std::string s = Localization::getLocalString(key, current);
+    // Translations write a line break as the two characters backslash and n.
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
 
 bool BasePanel::BeginSwitch() {
     if (isEnd) return false;

@@ -46,6 +46,8 @@ public:
     void PlaySwitchAnim(int value);
     // Every active text of the panel's subtree gets the translation of its object's name.
     void LocalizationLabel();
+    // The translation of `key`, or `current` when there is none, with "\n" made a line break.
+    static std::string LocalizedLabel(const std::string& key, const std::string& current);
 
     void NextPanel(engine::Object* nextGO);
     void NextScene(const std::string& nextScene);

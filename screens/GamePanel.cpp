@@ -1,8 +1,26 @@
 #include "screens/GamePanel.h"
 
+#include <cmath>
+#include <charconv>
+
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "bridge/TavrelAdsInstance.h"
 #include "persistence/GameUser.h"
+#include "presentation/AudioSystem.h"
+#include "screens/HammerPanel.h"
 #include "screens/KeyBoardListener.h"
+#include "screens/MenuPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/RestartPanel.h"
 #include "screens/UIManager.h"
+
+// The milestone dialog comes with its own work; until then a new largest number pauses nothing.
+#if __has_include("screens/BigNumPanel.h")
+#include "screens/BigNumPanel.h"
+#define QORB_HAS_BIGNUMPANEL 1
+#endif
 
 bool GamePanel::IsCancel = false;
 bool GamePanel::IsTap = false;
@@ -19,6 +37,12 @@ void GamePanel::OnCloned(const engine::CloneMap& m) {
     txtTip4Text = m.Remap(txtTip4Text);
     for (auto* r : {&Hand, &Arrow, &Hand1, &Arrow1, &Hand2, &Hand3, &Arrow3, &Hand4, &Arrow4}) *r = m.Remap(*r);
 }
+
+namespace {
+void Click() { AudioSystem::PlayOneShotEffect("click", false, 0.1f); }
+bool Paused() { return GameMain::main && GameMain::main->status == PLAYSTATUS::PAUSE; }
+AdData Params() { return com::tavrel::TavrelAdsInstance::CurrentAdData(); }
+}  // namespace
 
 void GamePanel::OnEnable() {
     cacheTimeScale = 1;
@@ -37,23 +61,54 @@ void GamePanel::OnDisable() {
 
 void GamePanel::OnBackPanel() { isEnd = false; }
 
-// The board-facing steps (pausing the driver, the board scan, the spawn on resume, the milestone
-// watch and the start tap) join when the board lands.
 void GamePanel::PauseForDialog(BasePanel* dialog) {
     if (!dialog) return;
     isEnd = true;
+    if (GameMain::main) {
+        GameMain::main->status = PLAYSTATUS::PAUSE;
+        GameMain::main->StorgeInfo();
+    }
     GameUser::Instance()->IsGamePause = true;
     pausedFor = engine::Ref<BasePanel>(dialog);
     dialog->object()->SetActive(true);
 }
 
 bool GamePanel::HoldsGameFor(const BasePanel* dialog) const {
-    return dialog && object()->ActiveInHierarchy() && pausedFor.Get() == dialog;
+    return dialog && object()->ActiveInHierarchy() && pausedFor.Get() == dialog && Paused();
 }
 
-void GamePanel::OnPause() {}
-void GamePanel::OnRestart() {}
-void GamePanel::OnHammer() {}
+void GamePanel::OnPause() {
+    if (isEnd || Paused() || GameUser::Instance()->IsGameEnd) return;
+    auto* ui = UIManager::selfInstance;
+    BasePanel* dialog = ui ? static_cast<BasePanel*>(ui->pausePanel.Get()) : nullptr;
+    if (!dialog) return;
+    Click();
+    PauseForDialog(dialog);
+}
+
+void GamePanel::OnRestart() {
+    if (isEnd || Paused() || GameUser::Instance()->IsGameEnd) return;
+    auto* ui = UIManager::selfInstance;
+    BasePanel* dialog = ui ? static_cast<BasePanel*>(ui->restartPanel.Get()) : nullptr;
+    if (!dialog) return;
+    Click();
+    PauseForDialog(dialog);
+}
+
+void GamePanel::OnHammer() {
+    if (isEnd || Paused() || HammerPanel::IsUseHammer || GameUser::Instance()->IsGameEnd) return;
+    Click();
+    for (int row = 0; row < GetPosition::kRows; ++row)
+        for (int lane = 0; lane < GetPosition::kLanes; ++lane)
+            if (GetPosition::AllGO[row][lane]) {
+                auto* ui = UIManager::selfInstance;
+                PauseForDialog(ui ? static_cast<BasePanel*>(ui->hammerPanel.Get()) : nullptr);
+                return;
+            }
+    if (auto* t = txtTip4Text.Get()) t->object()->SetActive(true);
+    CancelInvoke(kCloseTipText);
+    Invoke(kCloseTipText, 1.0f, [this] { CloseTipText(); });
+}
 
 void GamePanel::CloseTipText() {
     if (auto* t = txtTip4Text.Get()) t->object()->SetActive(false);
@@ -72,8 +127,18 @@ void GamePanel::OnResume() {
 }
 
 void GamePanel::GameResume() {
+    GameMain* gm = GameMain::main;
+    if (MoveControl* mc = MoveControl::myself) {
+        if (gm && gm->BlockPar && gm->BlockPar->ChildCount() == 0)
+            mc->CreatBlock();
+        else
+            // A board with resting blocks and nothing falling (a restored game) needs its next
+            // block too; the resolver gives it when nothing is under way.
+            mc->ResumeBoard();
+    }
     engine::Time::SetTimeScale(cacheTimeScale);
     GameUser::Instance()->IsGamePause = false;
+    if (gm) gm->status = PLAYSTATUS::RUN;
     pausedFor.Reset();
     isEnd = false;
 }
@@ -91,9 +156,65 @@ engine::Sequence GamePanel::GameRevive() {
     isEnd = false;
 }
 
-void GamePanel::OnApplicationPause(bool) {}
+void GamePanel::OnApplicationPause(bool paused) {
+    if (paused && GameMain::main && GameMain::main->status == PLAYSTATUS::RUN) OnPause();
+}
 
-void GamePanel::Update() {}
+void GamePanel::Update() {
+    float dt = engine::Time::deltaTime();
+    // Frame rate.
+    time += dt;
+    count += 1;
+    if (time >= 1) {
+        if (auto* t = text.Get()) {
+            char buf[32];
+            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(count) / time);
+            t->text.assign(buf, r.ptr);
+        }
+        time = 0;
+        count = 0;
+    }
+    GameUser* user = GameUser::Instance();
+    if (auto* t = BestRecordText.Get()) t->text = std::to_string(user->bestRecord);
+
+    // Milestone, or else a speed step.
+    AdData ad = Params();
+    GetPosition* board = GetPosition::MyselfInstance;
+    bool changed = board && board->IsChangeMaxNum;
+    if (changed &&
+        std::pow(2.0f, static_cast<float>(ad.gameAdMaxNum)) <= static_cast<float>(user->curMaxNum)) {
+        board->IsChangeMaxNum = false;
+        if (isEnd || Paused()) return;
+        BasePanel* dialog = nullptr;
+#ifdef QORB_HAS_BIGNUMPANEL
+        if (auto* ui = UIManager::selfInstance) dialog = ui->bigNumPanel.Get();
+#endif
+        if (dialog) {
+            PauseForDialog(dialog);
+            if (GameMain::main && GameMain::main->Texiao) GameMain::main->Texiao->SetActive(true);
+        }
+    }
+    if (board && board->IsChangeMaxNum && user->curMaxNum >= 64) {
+        board->IsChangeMaxNum = false;
+        user->DropSpeedRate += ad.gameDropSpeedRate / 10;
+        if (user->DropSpeedRate >= ad.gameDropSpeedRate) user->DropSpeedRate = ad.gameDropSpeedRate;
+    }
+
+    // Tap to start.
+    auto* ui = UIManager::selfInstance;
+    MenuPanel* menu = ui ? ui->meunPanel.Get() : nullptr;
+    if (IsTap || !menu || !menu->oldGameMask || !menu->oldGameMask->activeSelf()) return;
+    bool tapped = engine::Input::GetMouseButtonDown(0);
+    if (!tapped && engine::Input::touchCount() > 0) tapped = engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended;
+    if (tapped) {
+        IsTap = true;
+        if (menu->TapToStart) menu->TapToStart->object()->SetActive(false);
+        menu->oldGameMask->SetActive(false);
+        OnResume();
+    } else if (menu->TapToStart) {
+        TextBreathe(menu->TapToStart.Get());
+    }
+}
 
 void GamePanel::TextBreathe(engine::Text* t) {
     if (!t) return;

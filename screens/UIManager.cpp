@@ -3,6 +3,9 @@
 #include <chrono>
 #include <random>
 
+#include "bridge/TavrelAdsInstance.h"
+#include "bridge/TavrelNativeInstance.h"
+#include "persistence/InitScript.h"
 #include "screens/KeyBoardListener.h"
 
 UIManager* UIManager::selfInstance = nullptr;
@@ -11,8 +14,11 @@ void UIManager::ResetStatics() { selfInstance = nullptr; }
 
 void UIManager::Awake() {
     engine::World* w = world();
-    if (!canvas) canvas = w->FindObjectOfType<engine::Canvas>(true);
+    InitScript::InitAll();
+    if (!TNinstance) TNinstance = w->FindObjectOfType<com::tavrel::TavrelNativeInstance>(true);
+    if (!TAinstance) TAinstance = w->FindObjectOfType<com::tavrel::TavrelAdsInstance>(true);
     if (!kbl) kbl = w->FindObjectOfType<KeyBoardListener>(true);
+    if (!canvas) canvas = w->FindObjectOfType<engine::Canvas>(true);
     AdaptLayout();
     selfInstance = this;
 }

@@ -1,0 +1,270 @@
+#include "scene/GameApp.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "board/Block.h"
+#include "board/BoardLinks.h"
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "bridge/TavrelNative.h"
+#include "host/RecordingHost.h"
+#include "persistence/GameUser.h"
+#include "persistence/InitScript.h"
+#include "persistence/Settings.h"
+#include "persistence/Storage.h"
+#include "scene/GameScene.h"
+#include "scene/ScreenCapture.h"
+#include "screens/GamePanel.h"
+#include "screens/HammerPanel.h"
+#include "screens/UIManager.h"
+
+namespace fs = std::filesystem;
+
+namespace scene {
+
+namespace {
+std::string FreshTempDir() {
+    std::random_device rd;
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path p = base / ("qorb-app-" + std::to_string(rd()) + std::to_string(rd()));
+        if (fs::create_directories(p, ec)) return p.string();
+    }
+    return (base / "qorb-app").string();
+}
+}  // namespace
+
+void GameApp::ResetGameStatics() {
+    UIManager::ResetStatics();
+    GamePanel::ResetStatics();
+    HammerPanel::ResetStatics();
+    GameMain::ResetStatics();
+    MoveControl::ResetStatics();
+    Block::ResetStatics();
+    GetPosition::ResetStatics();
+    boardlinks::ResetStandIns();
+    InitScript::ResetForTests();
+    engine::Debug::Clear();
+}
+
+GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
+    if (options_.host) {
+        host_ = options_.host;
+    } else {
+        recorder_ = std::make_unique<host::RecordingHost>();
+        host_ = recorder_.get();
+    }
+    previousHost_ = host::Host::Current();
+    if (options_.dataDir.empty()) {
+        dataDir_ = FreshTempDir();
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = options_.dataDir;
+        std::error_code ec;
+        fs::create_directories(dataDir_, ec);
+    }
+    Boot();
+}
+
+GameApp::~GameApp() {
+    Shutdown();
+    host::Host::SetCurrent(previousHost_);
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void GameApp::Boot() {
+    engine::Rng::SetSeedOverride(options_.seed);
+    if (options_.seed) engine::Random::InitState(*options_.seed);
+    if (options_.freshProcess) ResetGameStatics();
+    engine::Application::platform = options_.platform;
+    engine::Application::internetReachability = options_.network;
+    engine::Application::quitRequested = false;
+    engine::Application::SetPersistentDataPath(dataDir_);
+    engine::PlayerPrefs::Close();
+    host::Host::SetCurrent(host_);
+    if (recorder_)
+        recorder_->SetReply(host::Bridge::Native, com::tavrel::TavrelNative::TN_GETLANGUAGE, options_.language);
+    if (options_.storedUser) {
+        StoreUser();
+        options_.storedUser = nullptr;  // stored once; a relaunch finds what the game saved
+    }
+    if (!engine::Application::captureScreenshot) {
+        installedCapture_ = true;
+        engine::Application::captureScreenshot = [this](const std::string& path) {
+            return world_ && CaptureToPng(*world_, path);
+        };
+    }
+    world_ = std::make_unique<engine::World>();
+    world_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+    world_->LoadScene(BuildGameScene);
+}
+
+void GameApp::StoreUser() {
+    // Written the way the game writes it, then the process state is forgotten again so that the
+    // start-up finds it in the store.
+    InitScript::ResetForTests();
+    Storage::Init(GameSettings::Get().storageSalt);
+    GameUser::ResetInstance();
+    options_.storedUser(*GameUser::Instance());
+    GameUser::Save();
+    Storage::SaveConfig();
+    InitScript::ResetForTests();
+    engine::PlayerPrefs::Close();
+}
+
+void GameApp::Shutdown() {
+    if (world_) {
+        world_->MakeCurrent();
+        world_.reset();
+    }
+    if (installedCapture_) {
+        engine::Application::captureScreenshot = nullptr;
+        installedCapture_ = false;
+    }
+    engine::PlayerPrefs::Close();
+}
+
+void GameApp::Relaunch() {
+    Quit();
+    Shutdown();
+    bool fresh = options_.freshProcess;
+    options_.freshProcess = true;
+    Boot();
+    options_.freshProcess = fresh;
+}
+
+void GameApp::Step(int frames) {
+    world_->MakeCurrent();
+    host::Host::SetCurrent(host_);
+    world_->StepFixed(frames);
+}
+
+void GameApp::RunFor(double seconds) {
+    int frames = static_cast<int>(seconds / engine::World::kFixedStep + 0.5);
+    Step(std::max(frames, 0));
+}
+
+bool GameApp::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    int frames = static_cast<int>(maxSeconds / engine::World::kFixedStep + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+engine::Vec2 GameApp::CellCentre(int row, int lane) { return {-3.25f + 1.3f * lane, 4.55f - 1.3f * row}; }
+
+engine::Vec2 GameApp::BoardToScreen(engine::Vec2 boardPoint) const {
+    engine::Vec3 p{boardPoint.x, boardPoint.y, 0};
+    if (GameMain::main && GameMain::main->BlockPar) p = GameMain::main->BlockPar->TransformPoint(p);
+    engine::Camera* cam = world_->mainCamera();
+    if (!cam) return {};
+    return cam->WorldToScreenPoint(p).xy();
+}
+
+void GameApp::TapScreen(engine::Vec2 s) {
+    world_->SetNextInput(engine::PointerScript::Down(s));
+    Step();
+    world_->SetNextInput(engine::PointerScript::Up(s));
+    Step();
+}
+
+void GameApp::TapBoard(engine::Vec2 boardPoint) { TapScreen(BoardToScreen(boardPoint)); }
+
+void GameApp::SwipeBoard(engine::Vec2 from, engine::Vec2 to, int moveFrames) {
+    engine::Vec2 a = BoardToScreen(from), b = BoardToScreen(to);
+    world_->SetNextInput(engine::PointerScript::Down(a));
+    Step();
+    engine::Vec2 prev = a;
+    int n = std::max(1, moveFrames);
+    for (int i = 1; i <= n; ++i) {
+        engine::Vec2 p = a + (b - a) * (static_cast<float>(i) / n);
+        world_->SetNextInput(engine::PointerScript::Move(prev, p));
+        Step();
+        prev = p;
+    }
+    world_->SetNextInput(engine::PointerScript::Up(b));
+    Step();
+}
+
+engine::Vec2 GameApp::ControlCentre(const engine::Button* b) const {
+    auto* rt = b->object()->rectTransform();
+    auto* cv = b->object()->GetComponentInParent<engine::Canvas>();
+    if (!rt || !cv) return {};
+    return cv->CanvasToScreen(rt->WorldRect().Center());
+}
+
+namespace {
+void CollectButtons(engine::Object* o, const std::string& handler, std::vector<engine::Button*>& out) {
+    if (!o->activeSelf()) return;
+    for (auto* b : o->GetComponents<engine::Button>())
+        if (b->handlerName == handler && b->enabled() && b->interactable) out.push_back(b);
+    for (auto& ch : o->children()) CollectButtons(ch.get(), handler, out);
+}
+bool HitsButton(engine::World& w, engine::Vec2 screen, const engine::Button* b) {
+    engine::Object* hit = w.ui().Raycast(screen);
+    for (engine::Object* o = hit; o; o = o->parent()) {
+        for (auto* c : o->GetComponents<engine::Button>()) return c == b;  // the first click taker decides
+    }
+    return false;
+}
+}  // namespace
+
+engine::Button* GameApp::FindControl(const std::string& handlerName) const {
+    std::vector<engine::Button*> found;
+    for (auto& r : world_->roots()) CollectButtons(r.get(), handlerName, found);
+    // Of several, the one that is on top under its own centre; else the last drawn.
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (HitsButton(*world_, ControlCentre(*it), *it)) return *it;
+    return found.empty() ? nullptr : found.back();
+}
+
+bool GameApp::CanPress(const std::string& handlerName) const {
+    engine::Button* b = FindControl(handlerName);
+    return b && HitsButton(*world_, ControlCentre(b), b);
+}
+
+bool GameApp::Press(const std::string& handlerName) {
+    engine::Button* b = FindControl(handlerName);
+    if (!b) return false;
+    engine::Vec2 p = ControlCentre(b);
+    if (!HitsButton(*world_, p, b)) return false;
+    TapScreen(p);
+    return true;
+}
+
+void GameApp::PressBack() {
+    engine::InputSnapshot s;
+    s.backKey = true;
+    s.keysDown.push_back(engine::Key::Back);
+    world_->SetNextInput(s);
+    Step();
+}
+
+void GameApp::GoBackground() {
+    world_->MakeCurrent();
+    world_->SendApplicationPause(true);
+}
+
+void GameApp::GoForeground() {
+    world_->MakeCurrent();
+    world_->SendApplicationPause(false);
+}
+
+void GameApp::Quit() {
+    if (!world_) return;
+    world_->MakeCurrent();
+    world_->SendApplicationQuit();
+    engine::Application::Quit();
+}
+
+}  // namespace scene

@@ -1,0 +1,72 @@
+#include "scene/GameScene.h"
+
+#include "bridge/TavrelAdsInstance.h"
+#include "bridge/TavrelNativeInstance.h"
+#include "scene/PanelsKit.h"
+#include "screens/EndPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/MenuPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/RestartPanel.h"
+#include "screens/SettingsPanel.h"
+#include "screens/UIManager.h"
+#include "board/RevivePanel.h"
+
+namespace scene {
+
+void BuildGameScene(engine::World& w) { BuildGameSceneParts(w); }
+
+GameSceneParts BuildGameSceneParts(engine::World& w) {
+    GameSceneParts parts;
+
+    // The bridges keep themselves over scene loads; a second copy removes itself.
+    w.CreateObject("TavrelNativeInstance")->AddComponent<com::tavrel::TavrelNativeInstance>();
+    w.CreateObject("TavrelAdsInstance")->AddComponent<com::tavrel::TavrelAdsInstance>();
+    w.CreateObject("KeyBoardListener")->AddComponent<KeyBoardListener>();
+
+    parts.board = BuildBoard(w);
+    engine::Object* gameGo = parts.board.root;
+
+    // A thin rail over the preview, at the top of the board.
+    engine::Object* up = w.CreateObject("up", gameGo);
+    up->SetLocalPosition({0, 7.0f, 0});
+    auto* rail = up->AddComponent<engine::SpriteRenderer>();
+    rail->sprite = kit::Pictures::Square();
+    rail->color = engine::Color(1, 1, 1, 0.14f);
+    rail->size = {8.0f, 0.06f};
+
+    // The canvas waits hidden until the screen manager has started.
+    engine::Object* canvas = BuildCanvas(w);
+    canvas->SetActive(false);
+    parts.canvas = canvas;
+    BoardHooks hooks{gameGo, parts.board.blocks, parts.board.driver};
+    parts.panels = BuildPanels(w, canvas, hooks);
+    parts.panels.up = up;
+
+    engine::Object* uiGo = w.CreateObject("UIManager");
+    uiGo->SetActive(false);
+    auto* ui = uiGo->AddComponent<UIManager>();
+    const PanelSet& p = parts.panels;
+    ui->canvas = p.canvas;
+    ui->meunPanel = p.menu;
+    ui->gamePanel = p.game;
+    ui->pausePanel = p.pause;
+    ui->restartPanel = p.restart;
+    ui->revivePanel = p.revive;
+    ui->endPanel = p.end;
+    ui->settingsPanel = p.settings;
+    ui->TopGO = p.topGO;
+    ui->GameGo = gameGo;
+    ui->HammerBtn = p.hammerBtn;
+    ui->RestartBtn = p.restartBtn;
+    ui->BlockImage = p.blockImage;
+    ui->up = up;
+    uiGo->SetActive(true);  // the start-up
+
+    ShowSoundIcons(parts.panels, parts.board.driver);
+    canvas->SetActive(true);  // the menu shows
+    return parts;
+}
+
+}  // namespace scene

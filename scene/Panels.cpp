@@ -1,0 +1,381 @@
+#include "scene/Panels.h"
+
+#include "board/GameMain.h"
+#include "board/RevivePanel.h"
+#include "presentation/AudioSystem.h"
+#include "scene/PanelsKit.h"
+#include "screens/EndPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/ReStartPanel.h"
+#include "screens/RestartPanel.h"
+#include "screens/ScreenLinks.h"
+#include "screens/SettingsPanel.h"
+
+namespace scene {
+
+using engine::Color;
+using engine::Object;
+using engine::Ref;
+using engine::Vec2;
+using engine::World;
+using namespace kit;
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Color kSoftLight = Color::Rgb(0xB8C0E0);
+
+// A caption under a round button.
+void Caption(World& w, Object* parent, const std::string& key, const std::string& text, Vec2 anchor, Vec2 pos,
+             Color c) {
+    Label(w, parent, key, text, anchor, pos, {150, 34}, 22, c, true);
+}
+
+// ---------------------------------------------------------------- menu
+
+MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet& set) {
+    Object* root = PanelRoot(w, canvas, "MenuPanel");
+    AddImage(root, Pictures::Square(), Theme::MenuBg, true);
+    auto* anim = AddSwitchAnim(root, Clip::Fade);
+    auto* menu = root->AddComponent<MenuPanel>();
+    menu->switchAnim = anim;
+
+    // The title with a row of blocks above it.
+    const char* nums[] = {"2", "4", "8", "16"};
+    const Color tones[] = {Color::Rgb(0x39C2B0), Color::Rgb(0xFFC93C), Color::Rgb(0xFF8A3D), Color::Rgb(0xF25C5C)};
+    for (int i = 0; i < 4; ++i) {
+        Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.88f}, {-168.0f + 112 * i, 0}, {96, 96});
+        AddImage(b, Pictures::RoundedCard(), tones[i]);
+        Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {96, 96}, 44, Theme::Light);
+    }
+    Label(w, root, "labTitle", "Qorb Block", {0.5f, 0.77f}, {0, 0}, {680, 110}, 86, Theme::Light);
+
+    Object* best = Rect(w, root, "BestBox", {0.5f, 0.6f}, {0, 0}, {320, 118});
+    AddImage(best, Pictures::RoundedCard(), Color(1, 1, 1, 0.08f));
+    Label(w, best, "labBest", "BEST", kCentre, {0, 28}, {300, 40}, 28, Theme::Gold);
+    menu->BestText = Label(w, best, "BestText", "0", kCentre, {0, -18}, {300, 64}, 54, Theme::Light);
+
+    WideButton(w, root, "StartBtn", {0.5f, 0.44f}, {0, 0}, {440, 124}, Theme::Primary, "labStart", "PLAY",
+               Pictures::IconPlay(), "MenuPanel.OnStartGame", [menu] { menu->OnStartGame(); });
+
+    struct Round {
+        const char* name;
+        engine::Sprite icon;
+        const char* handler;
+        std::function<void()> fn;
+        const char* key;
+        const char* text;
+    };
+    Round row[] = {
+        {"RankBtn", Pictures::IconRank(), "MenuPanel.OnRank", [menu] { menu->OnRank(); }, "labRank", "Leaderboard"},
+        {"ShareBtn", Pictures::IconShare(), "MenuPanel.OnShare", [menu] { menu->OnShare(); }, "labShare", "Share"},
+        {"SoundBtn", Pictures::IconSoundOn(), "MenuPanel.OnSoundSwitch", [menu] { menu->OnSoundSwitch(true); },
+         "labSound", "Sound"},
+        {"SettingsBtn", Pictures::IconSettings(), "MenuPanel.OnSettings", [] { SettingsPanel::OpenFromMenu(); },
+         "labSettings", "Settings"},
+        {"HowToPlayBtn", Pictures::IconHelp(), "MenuPanel.OnHowToPlay", [] { ScreenLinks::OpenHowToPlayFromMenu(); },
+         "labHowToPlay", "How to Play"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        float x = -240.0f + 120 * i;
+        auto b = RoundButton(w, root, row[i].name, {0.5f, 0.28f}, {x, 0}, 96, Theme::Quiet, row[i].icon,
+                             row[i].handler, row[i].fn);
+        if (std::string(row[i].name) == "SoundBtn") menu->SoundImage = b.icon;
+        Caption(w, root, row[i].key, row[i].text, {0.5f, 0.28f}, {x, -74}, kSoftLight);
+    }
+    menu->BlockParGo = board.blockPar;
+    return menu;
+}
+
+// ---------------------------------------------------------------- in-game panel
+
+GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet& set) {
+    Object* root = PanelRoot(w, canvas, "GamePanel");
+    auto* anim = AddSwitchAnim(root, Clip::Fade);
+    auto* game = root->AddComponent<GamePanel>();
+    game->switchAnim = anim;
+
+    // The score at the top.
+    Object* top = Rect(w, root, "TopGO", kTop, {0, -110}, {300, 180});
+    set.topGO = top;
+    Label(w, top, "labScore", "SCORE", kCentre, {0, 62}, {280, 36}, 26, kSoftLight);
+    engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 10}, {300, 76}, 66, Theme::Light);
+    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -58}, {230, 46});
+    AddImage(bestPill, Pictures::Pill(), Color(1, 1, 1, 0.12f));
+    Label(w, bestPill, "labBest", "BEST", kCentre, {-58, 0}, {100, 40}, 22, Theme::Gold);
+    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {44, 0}, {120, 40}, 28, Theme::Light);
+
+    // Controls: pause and settings on the left, restart and hammer on the right.
+    RoundButton(w, root, "PauseBtn", {0, 1}, {60, -150}, 84, Theme::Quiet, Pictures::IconPause(), "GamePanel.OnPause",
+                [game] { game->OnPause(); });
+    RoundButton(w, root, "SettingBtn", {0, 1}, {160, -150}, 84, Theme::Quiet, Pictures::IconSettings(),
+                "GamePanel.OnSetting", [] { SettingsPanel::OpenFromGame(); });
+    auto restart = RoundButton(w, root, "RestartBtn", {1, 1}, {-160, -150}, 84, Theme::Quiet, Pictures::IconRestart(),
+                               "GamePanel.OnRestart", [game] { game->OnRestart(); });
+    auto hammer = RoundButton(w, root, "HammerBtn", {1, 1}, {-60, -150}, 84, Theme::Secondary, Pictures::IconHammer(),
+                              "GamePanel.OnHammer", [game] { game->OnHammer(); });
+    set.restartBtn = restart.image;
+    set.hammerBtn = hammer.image;
+
+    // The frame behind the preview of the next block.
+    Object* next = Rect(w, root, "BlockImage", kCentre, {0, 335}, {236, 108});
+    set.blockImage = AddImage(next, Pictures::RoundedCard(), Color(1, 1, 1, 0.07f));
+    Label(w, next, "labNext", "NEXT", {0.5f, 1}, {0, 16}, {200, 30}, 20, kSoftLight);
+
+    // The start prompt over the board (shown by the menu's start, hidden by the first tap).
+    engine::Text* tap = Label(w, root, "TapToStart", "Tap to start", kCentre, {0, -60}, {640, 90}, 54, Theme::Light);
+    tap->object()->SetActive(false);
+
+    // The hammer tip for an empty board.
+    Object* tipGo = Rect(w, root, "txtTip4Text", kCentre, {0, -220}, {540, 76});
+    AddImage(tipGo, Pictures::Pill(), Color(0, 0, 0, 0.6f));
+    auto* tip = tipGo->AddComponent<engine::Text>();
+    tip->text = "No blocks to smash yet!";
+    tip->fontSize = 30;
+    tip->color = Theme::Light;
+    tipGo->SetActive(false);
+    game->txtTip4Text = tip;
+
+    game->text = Label(w, root, "FpsText", "", {0, 0}, {80, 28}, {140, 36}, 20, Color(1, 1, 1, 0.35f), false);
+
+    // The tutorial's hint hands and arrows (placed and animated by the tutorial).
+    struct Hint {
+        const char* name;
+        bool hand;
+        Vec2 pos;
+        float rot;
+        Ref<Object> GamePanel::*field;
+    };
+    const Hint hints[] = {
+        {"Hand", true, {-60, 40}, 0, &GamePanel::Hand},      {"Arrow", false, {-60, 150}, 180, &GamePanel::Arrow},
+        {"Hand1", true, {60, 40}, 0, &GamePanel::Hand1},     {"Arrow1", false, {60, 150}, 0, &GamePanel::Arrow1},
+        {"Hand2", true, {180, -60}, 0, &GamePanel::Hand2},   {"Hand3", true, {0, 40}, 0, &GamePanel::Hand3},
+        {"Arrow3", false, {0, -80}, -90, &GamePanel::Arrow3}, {"Hand4", true, {60, -120}, 0, &GamePanel::Hand4},
+        {"Arrow4", false, {-40, -40}, 180, &GamePanel::Arrow4},
+    };
+    for (const Hint& h : hints) {
+        Object* o = Rect(w, root, h.name, kCentre, h.pos, {120, 120});
+        AddImage(o, h.hand ? Pictures::IconHand() : Pictures::IconArrow(), Color(1, 1, 1, 0.92f));
+        o->SetLocalRotation(h.rot);
+        o->SetActive(false);
+        game->*h.field = Ref<Object>(o);
+    }
+
+    // The tutorial's mask over the panel's controls.
+    Object* mask = Stretch(w, root, "MaskGamePanel");
+    auto* maskImage = AddImage(mask, Pictures::Square(), Color(0, 0, 0, 0.45f), true);
+    mask->SetActive(false);
+
+    if (GameMain* gm = board.gameMain) {
+        gm->MyScorceText = score;
+        gm->bestScorce = game->BestRecordText;
+        gm->MaskGamePanel = maskImage;
+    }
+    return game;
+}
+
+// ---------------------------------------------------------------- dialogs
+
+engine::Object* DialogTitle(World& w, Object* card, const std::string& key, const std::string& text, float y) {
+    return Label(w, card, key, text, kCentre, {0, y}, {500, 70}, 54, Theme::Ink)->object();
+}
+void DialogLine(World& w, Object* card, const std::string& key, const std::string& text, float y) {
+    Label(w, card, key, text, kCentre, {0, y}, {480, 110}, 30, Theme::InkSoft, false);
+}
+
+PausePanel* BuildPause(World& w, Object* canvas) {
+    Object* root = PanelRoot(w, canvas, "PausePanel");
+    auto* anim = AddSwitchAnim(root, Clip::Pop);
+    auto* p = root->AddComponent<PausePanel>();
+    p->switchAnim = anim;
+    Object* card = DialogCard(w, root, {560, 820});
+    DialogTitle(w, card, "labPaused", "PAUSED", 330);
+    WideButton(w, card, "ResumeBtn", kCentre, {0, 190}, {440, 104}, Theme::Primary, "labResume", "Resume",
+               Pictures::IconPlay(), "PausePanel.OnResume", [p] { p->OnResume(); });
+    WideButton(w, card, "RestartBtn", kCentre, {0, 66}, {440, 104}, Theme::Secondary, "labRestart", "Restart",
+               Pictures::IconRestart(), "PausePanel.OnRestart", [p] { p->OnRestart(); });
+    WideButton(w, card, "HomeBtn", kCentre, {0, -58}, {440, 104}, Theme::Quiet, "labHome", "Home", Pictures::IconHome(),
+               "PausePanel.OnBackHome", [p] { p->OnBackHome(); });
+    auto sound = RoundButton(w, card, "SoundBtn", kCentre, {-150, -210}, 92, Theme::Quiet, Pictures::IconSoundOn(),
+                             "PausePanel.OnSoundSwitch", [p] { p->OnSoundSwitch(true); });
+    p->SoundBtn = sound.icon;
+    RoundButton(w, card, "RankBtn", kCentre, {0, -210}, 92, Theme::Quiet, Pictures::IconRank(), "PausePanel.OnRank",
+                [p] { p->OnRank(); });
+    RoundButton(w, card, "ReminderBtn", kCentre, {150, -210}, 92, Theme::Quiet, Pictures::IconBell(),
+                "PausePanel.RequestLocalNotice", [p] { p->RequestLocalNotice(); });
+    Caption(w, card, "labSound", "Sound", kCentre, {-150, -288}, Theme::InkSoft);
+    Caption(w, card, "labRank", "Leaderboard", kCentre, {0, -288}, Theme::InkSoft);
+    Caption(w, card, "labReminder", "Daily reminder", kCentre, {150, -288}, Theme::InkSoft);
+    return p;
+}
+
+template <class Dialog>
+Dialog* BuildAsk(World& w, Object* canvas, const char* name, const char* titleKey, const char* title,
+                 const char* askKey, const char* ask, const char* goKey, const char* goText, engine::Sprite goIcon,
+                 const char* cls) {
+    Object* root = PanelRoot(w, canvas, name);
+    auto* anim = AddSwitchAnim(root, Clip::Pop);
+    auto* d = root->AddComponent<Dialog>();
+    d->switchAnim = anim;
+    Object* card = DialogCard(w, root, {560, 580});
+    std::string c = cls;
+    RoundButton(w, card, "CloseBtn", {1, 1}, {-48, -48}, 66, Theme::Quiet, Pictures::IconClose(), c + ".OnClose",
+                [d] { d->OnClose(); });
+    DialogTitle(w, card, titleKey, title, 196);
+    DialogLine(w, card, askKey, ask, 96);
+    WideButton(w, card, "GoBtn", kCentre, {0, -62}, {440, 104}, Theme::Danger, goKey, goText, std::move(goIcon),
+               c + ".OnRestart", [d] { d->OnRestart(); });
+    WideButton(w, card, "ResumeBtn", kCentre, {0, -190}, {440, 104}, Theme::Secondary, "labResume", "Resume",
+               Pictures::IconPlay(), c + ".OnResume", [d] { d->OnResume(); });
+    return d;
+}
+
+EndPanel* BuildEnd(World& w, Object* canvas) {
+    Object* root = PanelRoot(w, canvas, "EndPanel");
+    AddImage(root, Pictures::Square(), Theme::MenuBg.WithAlpha(0.96f), true);
+    auto* anim = AddSwitchAnim(root, Clip::SlideUp);
+    auto* e = root->AddComponent<EndPanel>();
+    e->switchAnim = anim;
+    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.84f}, {0, 0}, {660, 110}, 80, Theme::Light);
+    Object* card = Rect(w, root, "ScoreCard", {0.5f, 0.6f}, {0, 0}, {560, 380});
+    AddImage(card, Pictures::RoundedCard(), Theme::Card);
+    Label(w, card, "labScore", "SCORE", kCentre, {0, 130}, {400, 40}, 30, Theme::InkSoft);
+    e->MyScroeText = Label(w, card, "MyScroeText", "0", kCentre, {0, 50}, {520, 110}, 96, Theme::Ink);
+    Object* rule = Rect(w, card, "Rule", kCentre, {0, -30}, {420, 4});
+    AddImage(rule, Pictures::Square(), Theme::InkSoft.WithAlpha(0.25f));
+    Label(w, card, "labBest", "BEST", kCentre, {0, -80}, {400, 36}, 26, Theme::Primary);
+    e->bestText = Label(w, card, "bestText", "0", kCentre, {0, -132}, {520, 60}, 48, Theme::Ink);
+    WideButton(w, root, "PlayAgainBtn", {0.5f, 0.34f}, {0, 0}, {460, 120}, Theme::Primary, "labPlayAgain",
+               "Play Again", Pictures::IconRestart(), "EndPanel.OnRestart", [e] { e->OnRestart(); });
+    RoundButton(w, root, "HomeBtn", {0.5f, 0.19f}, {-90, 0}, 100, Theme::Quiet, Pictures::IconHome(),
+                "EndPanel.OnBackHome", [e] { e->OnBackHome(); });
+    RoundButton(w, root, "ShareBtn", {0.5f, 0.19f}, {90, 0}, 100, Theme::Secondary, Pictures::IconShare(),
+                "EndPanel.OnShare", [e] { e->OnShare(); });
+    Caption(w, root, "labHome", "Home", {0.5f, 0.19f}, {-90, -76}, kSoftLight);
+    Caption(w, root, "labShare", "Share", {0.5f, 0.19f}, {90, -76}, kSoftLight);
+    return e;
+}
+
+RevivePanel* BuildRevive(World& w, Object* canvas) {
+    Object* root = PanelRoot(w, canvas, "RevivePanel");
+    auto* anim = AddSwitchAnim(root, Clip::Pop);
+    auto* r = root->AddComponent<RevivePanel>();
+    r->switchAnim = anim;
+    Object* card = DialogCard(w, root, {560, 780});
+    DialogTitle(w, card, "labReviveTitle", "CONTINUE?", 310);
+    DialogLine(w, card, "labReviveAsk", "Clear the top five rows\nand keep playing!", 206);
+    Object* track = Rect(w, card, "RingTrack", kCentre, {0, -20}, {290, 290});
+    AddImage(track, Pictures::Ring(), Theme::Ink.WithAlpha(0.12f));
+    Object* ring = Rect(w, card, "CountDownImage", kCentre, {0, -20}, {290, 290});
+    auto* ringImage = AddImage(ring, Pictures::Ring(), Theme::Gold);
+    ringImage->fillMethod = engine::FillMethod::Radial360;
+    ringImage->fillClockwise = false;
+    r->CountDownImage = ringImage;
+    Object* btn = Rect(w, card, "CountDownBtn", kCentre, {0, -20}, {220, 220});
+    r->CountDownBtn = AddImage(btn, Pictures::Disc(), Theme::Primary, true);
+    Bind(btn->AddComponent<engine::Button>(), "RevivePanel.OnVideoRevive", [r] { r->OnVideoRevive(); });
+    Object* icon = Rect(w, btn, "Icon", kCentre, {0, 34}, {70, 70});
+    AddImage(icon, Pictures::IconPlay(), Theme::Light);
+    Label(w, btn, "labRevive", "Revive", kCentre, {0, -36}, {200, 50}, 38, Theme::Light);
+    engine::Text* jump = Label(w, card, "JumpBtn", "No, thanks", kCentre, {0, -290}, {360, 72}, 32, Theme::InkSoft);
+    jump->raycastTarget = true;
+    Bind(jump->object()->AddComponent<engine::Button>(), "RevivePanel.OnGiveUpRevive", [r] { r->OnGiveUpRevive(); });
+    jump->object()->SetActive(false);
+    r->JumpBtn = jump;
+    return r;
+}
+
+SettingsPanel* BuildSettings(World& w, Object* canvas) {
+    Object* root = PanelRoot(w, canvas, "SettingsPanel");
+    auto* anim = AddSwitchAnim(root, Clip::Pop);
+    auto* s = root->AddComponent<SettingsPanel>();
+    s->switchAnim = anim;
+    Object* card = DialogCard(w, root, {560, 880});
+    DialogTitle(w, card, "labSettings", "Settings", 370);
+    auto sound = WideButton(w, card, "SoundRow", kCentre, {0, 236}, {460, 96}, Theme::Quiet, "labSound", "Sound",
+                            Pictures::IconSoundOn(), "SettingsPanel.OnSoundSwitch", [s] { s->OnSoundSwitch(); });
+    s->SoundImage = sound.icon;
+    if (sound.caption) {
+        sound.caption->alignment = engine::TextAnchor::MiddleLeft;
+        sound.caption->object()->rectTransform()->SetAnchoredPosition({40, 0});
+    }
+    engine::Text* state = Label(w, sound.root, "SoundState", "On", {1, 0.5f}, {-70, 0}, {110, 60}, 34, Theme::Gold);
+    s->SoundState = state;
+    WideButton(w, card, "ReminderRow", kCentre, {0, 124}, {460, 96}, Theme::Quiet, "labReminder", "Daily reminder",
+               Pictures::IconBell(), "SettingsPanel.OnReminder", [s] { s->OnReminder(); });
+    WideButton(w, card, "RankRow", kCentre, {0, 12}, {460, 96}, Theme::Quiet, "labRank", "Leaderboard",
+               Pictures::IconRank(), "SettingsPanel.OnRank", [s] { s->OnRank(); });
+    WideButton(w, card, "HowToPlayRow", kCentre, {0, -100}, {460, 96}, Theme::Quiet, "labHowToPlay", "How to Play",
+               Pictures::IconHelp(), "SettingsPanel.OnHowToPlay", [s] { s->OnHowToPlay(); });
+    auto home = WideButton(w, card, "HomeRow", kCentre, {0, -212}, {460, 96}, Theme::Danger, "labHome", "Home",
+                           Pictures::IconHome(), "SettingsPanel.OnHome", [s] { s->OnHome(); });
+    s->HomeBtn = home.root;
+    WideButton(w, card, "CloseRow", kCentre, {0, -334}, {460, 96}, Theme::Secondary, "labClose", "Close",
+               Pictures::IconClose(), "SettingsPanel.OnClose", [s] { s->OnClose(); });
+    return s;
+}
+
+}  // namespace
+
+engine::Object* BuildCanvas(World& w) {
+    Object* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->referenceWidth = 720;
+    return canvas;
+}
+
+void AddScreen(engine::Object* canvas, engine::Object* screen) {
+    if (!canvas || !screen) return;
+    if (screen->parent() != canvas) screen->SetParent(canvas);
+    screen->SetAsLastSibling();
+}
+
+PanelSet BuildPanels(World& w, Object* canvas, const BoardHooks& board) {
+    PanelSet set;
+    set.canvas = canvas->GetComponent<engine::Canvas>();
+    set.game = BuildGame(w, canvas, board, set);
+    set.menu = BuildMenu(w, canvas, board, set);
+    set.end = BuildEnd(w, canvas);
+    set.pause = BuildPause(w, canvas);
+    set.restart = BuildAsk<RestartPanel>(w, canvas, "RestartPanel", "labRestartTitle", "NEW GAME?", "labRestartAsk",
+                                         "Your current score\nwill be lost.", "labRestart", "Restart",
+                                         Pictures::IconRestart(), "RestartPanel");
+    set.quit = BuildAsk<ReStartPanel>(w, canvas, "ReStartPanel", "labQuitTitle", "QUIT", "labQuitAsk",
+                                      "Leave this game and\ngo back to the menu?", "labHome", "Home",
+                                      Pictures::IconHome(), "ReStartPanel");
+    set.revive = BuildRevive(w, canvas);
+    set.settings = BuildSettings(w, canvas);
+    set.menu->TapToStart = set.game->object()->Find("TapToStart")->GetComponent<engine::Text>();
+
+    // The mask over the board while the game waits for its start tap.
+    if (board.gameGo) {
+        Object* mask = w.CreateObject("oldGameMask", board.gameGo);
+        auto* sr = mask->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = Pictures::Square();
+        sr->color = Color(0.07f, 0.08f, 0.14f, 0.55f);
+        sr->size = {8.4f, 11.2f};
+        sr->sortingOrder = 40;
+        mask->SetLocalPosition({0, 0, 0});
+        mask->SetActive(false);
+        set.oldGameMask = mask;
+        set.menu->oldGameMask = mask;
+    }
+    set.menu->object()->SetActive(true);
+    return set;
+}
+
+void ShowSoundIcons(const PanelSet& set, GameMain* gm) {
+    if (!gm) return;
+    gm->SoundOnSprinte = Pictures::IconSoundOn();
+    gm->SoundOffSprite = Pictures::IconSoundOff();
+    engine::Sprite now = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
+    if (set.menu && set.menu->SoundImage) set.menu->SoundImage->sprite = now;
+    if (set.pause && set.pause->SoundBtn) set.pause->SoundBtn->sprite = now;
+    if (set.settings && set.settings->SoundImage) set.settings->SoundImage->sprite = now;
+}
+
+}  // namespace scene

@@ -1,0 +1,62 @@
+#pragma once
+// The canvas and every screen of the game's flow: the menu, the in-game panel, the pause dialog,
+// both restart dialogs, the result screen, the revive offer and the settings screen, each bound
+// to its handlers (every control's `handlerName` is "Class.Handler").
+//
+// Drawing order is the order of the canvas's children, first at the back:
+//   GamePanel, MenuPanel, EndPanel, PausePanel, RestartPanel, ReStartPanel, RevivePanel,
+//   SettingsPanel
+// Screens added later go after these (AddScreen), so that they show over what opens them.
+#include "engine/Engine.h"
+
+class MenuPanel;
+class GamePanel;
+class PausePanel;
+class RestartPanel;
+class ReStartPanel;
+class EndPanel;
+class RevivePanel;
+class SettingsPanel;
+class GameMain;
+
+namespace scene {
+
+// What the panels need from the board: the board's world-space root (moved by the layout), the
+// parent of the blocks (shown when a game starts) and the game driver, whose score displays,
+// sound icons and tutorial mask live on the in-game panel.
+struct BoardHooks {
+    engine::Object* gameGo = nullptr;
+    engine::Object* blockPar = nullptr;
+    GameMain* gameMain = nullptr;
+};
+
+struct PanelSet {
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<MenuPanel> menu;
+    engine::Ref<GamePanel> game;
+    engine::Ref<PausePanel> pause;
+    engine::Ref<RestartPanel> restart;
+    engine::Ref<ReStartPanel> quit;
+    engine::Ref<EndPanel> end;
+    engine::Ref<RevivePanel> revive;
+    engine::Ref<SettingsPanel> settings;
+    // Layout objects the screen manager moves.
+    engine::Ref<engine::Object> topGO;
+    engine::Ref<engine::Image> hammerBtn, restartBtn, blockImage;
+    engine::Ref<engine::Object> up;
+    // The mask over the board while the game waits for the start tap (world space).
+    engine::Ref<engine::Object> oldGameMask;
+};
+
+// The canvas object (sorted over the world), empty.
+engine::Object* BuildCanvas(engine::World& w);
+// Every panel on `canvas`, bound to its handlers; the menu is the only one shown.
+PanelSet BuildPanels(engine::World& w, engine::Object* canvas, const BoardHooks& board);
+// Puts a screen built later on the canvas, over the panels above.
+void AddScreen(engine::Object* canvas, engine::Object* screen);
+
+// Gives the game driver the sound icons and shows on every sound switch the icon that matches
+// the sound setting (called once the setting has been loaded).
+void ShowSoundIcons(const PanelSet& set, GameMain* gm);
+
+}  // namespace scene

@@ -1,0 +1,381 @@
+#include "scene/PanelsKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace scene::kit {
+
+using engine::Color;
+using engine::Vec2;
+
+// ---------------------------------------------------------------- icon painter
+
+namespace {
+
+// Shapes as signed distances in pixels (negative inside), combined by min (union) and
+// max(a, -b) (cut). The painter samples 4 x 4 points per pixel.
+struct P {
+    float x, y;
+};
+float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+
+float Circle(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
+float Capsule(P p, P a, P b, float r) {
+    float bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+    float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
+    return Len(px - bx * h, py - by * h) - r;
+}
+float Box(P p, P c, P half, float r) {
+    float qx = std::fabs(p.x - c.x) - half.x + r, qy = std::fabs(p.y - c.y) - half.y + r;
+    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+// A convex polygon given counter-clockwise or clockwise; distance approximated by the edges'
+// half-planes, exact enough for filled icons.
+float Poly(P p, const std::vector<P>& v) {
+    float area = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const P& a = v[i];
+        const P& b = v[(i + 1) % v.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    float s = area > 0 ? 1.0f : -1.0f;
+    float d = -1e9f;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const P& a = v[i];
+        const P& b = v[(i + 1) % v.size()];
+        float ex = b.x - a.x, ey = b.y - a.y, l = Len(ex, ey);
+        if (l <= 0) continue;
+        float nd = s * ((p.x - a.x) * ey - (p.y - a.y) * ex) / l;
+        d = std::max(d, nd);
+    }
+    return d;
+}
+// Part of a ring between two angles (degrees, 0 = right, counter-clockwise on screen).
+float Arc(P p, P c, float r, float thick, float fromDeg, float toDeg) {
+    float dx = p.x - c.x, dy = c.y - p.y;  // y up for the angle
+    float ang = std::atan2(dy, dx) * 180.0f / 3.14159265f;
+    auto norm = [](float a) {
+        while (a < 0) a += 360;
+        while (a >= 360) a -= 360;
+        return a;
+    };
+    float span = norm(toDeg - fromDeg), rel = norm(ang - fromDeg);
+    float ringD = std::fabs(Len(dx, dy) - r) - thick / 2;
+    if (rel <= span) return ringD;
+    // Outside the angular range: the distance to the nearer round end.
+    auto endAt = [&](float deg) {
+        float rad = deg * 3.14159265f / 180.0f;
+        P e{c.x + r * std::cos(rad), c.y - r * std::sin(rad)};
+        return Len(p.x - e.x, p.y - e.y) - thick / 2;
+    };
+    return std::min(endAt(fromDeg), endAt(toDeg));
+}
+P Rot(P p, P c, float deg) {
+    float r = deg * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+    float x = p.x - c.x, y = p.y - c.y;
+    return {c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+}
+
+template <class F>
+engine::Sprite Paint(const std::string& name, int size, F sdf) {
+    auto s = std::make_shared<engine::SpriteData>();
+    s->name = name;
+    s->width = s->height = size;
+    s->pixels.resize(static_cast<std::size_t>(size) * size);
+    float scale = 96.0f / size;  // shapes are drawn on a 96 x 96 grid
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float cover = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
+                    if (sdf(p) <= 0) cover += 1;
+                }
+            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(Color(1, 1, 1, cover / 16));
+        }
+    return s;
+}
+
+constexpr int kIcon = 96;
+
+float Speaker(P p) {
+    float body = Box(p, {24, 48}, {9, 12}, 2);
+    float cone = Poly(p, {{28, 36}, {48, 20}, {48, 76}, {28, 60}});
+    return std::min(body, cone);
+}
+
+}  // namespace
+
+engine::Sprite Pictures::RoundedCard() {
+    static engine::Sprite s = engine::sprites::RoundedRect("ui_card", 96, 96, 30);
+    return s;
+}
+engine::Sprite Pictures::Pill() {
+    static engine::Sprite s = engine::sprites::RoundedRect("ui_pill", 96, 96, 48);
+    return s;
+}
+engine::Sprite Pictures::Disc() {
+    static engine::Sprite s = engine::sprites::Circle("ui_disc", 128);
+    return s;
+}
+engine::Sprite Pictures::Ring() {
+    static engine::Sprite s = engine::sprites::Ring("ui_ring", 256, 22);
+    return s;
+}
+engine::Sprite Pictures::Square() {
+    static engine::Sprite s = engine::sprites::RoundedRect("ui_square", 8, 8, 0);
+    return s;
+}
+engine::Sprite Pictures::IconPause() {
+    static engine::Sprite s = Paint("icon_pause", kIcon, [](P p) {
+        return std::min(Box(p, {34, 48}, {8, 26}, 4), Box(p, {62, 48}, {8, 26}, 4));
+    });
+    return s;
+}
+engine::Sprite Pictures::IconPlay() {
+    static engine::Sprite s = Paint("icon_play", kIcon, [](P p) { return Poly(p, {{32, 22}, {76, 48}, {32, 74}}); });
+    return s;
+}
+engine::Sprite Pictures::IconRestart() {
+    static engine::Sprite s = Paint("icon_restart", kIcon, [](P p) {
+        float arc = Arc(p, {48, 50}, 26, 10, 120, 60);
+        float head = Poly(p, {{50, 8}, {70, 26}, {46, 36}});
+        return std::min(arc, head);
+    });
+    return s;
+}
+engine::Sprite Pictures::IconHammer() {
+    static engine::Sprite s = Paint("icon_hammer", kIcon, [](P p) {
+        P q = Rot(p, {48, 48}, 35);
+        float head = Box(q, {48, 26}, {26, 12}, 4);
+        float handle = Capsule(q, {48, 36}, {48, 84}, 6);
+        return std::min(head, handle);
+    });
+    return s;
+}
+engine::Sprite Pictures::IconSettings() {
+    static engine::Sprite s = Paint("icon_settings", kIcon, [](P p) {
+        float d = Circle(p, {48, 48}, 26);
+        for (int i = 0; i < 8; ++i) {
+            P q = Rot(p, {48, 48}, 45.0f * i);
+            d = std::min(d, Box(q, {48, 16}, {8, 10}, 2));
+        }
+        return std::max(d, -Circle(p, {48, 48}, 11));
+    });
+    return s;
+}
+engine::Sprite Pictures::IconSoundOn() {
+    static engine::Sprite s = Paint("icon_sound_on", kIcon, [](P p) {
+        float d = Speaker(p);
+        d = std::min(d, Arc(p, {50, 48}, 16, 6, -50, 50));
+        d = std::min(d, Arc(p, {50, 48}, 30, 6, -50, 50));
+        return d;
+    });
+    return s;
+}
+engine::Sprite Pictures::IconSoundOff() {
+    static engine::Sprite s = Paint("icon_sound_off", kIcon, [](P p) {
+        float d = Speaker(p);
+        d = std::min(d, Capsule(p, {60, 36}, {82, 60}, 4.5f));
+        d = std::min(d, Capsule(p, {82, 36}, {60, 60}, 4.5f));
+        return d;
+    });
+    return s;
+}
+engine::Sprite Pictures::IconRank() {
+    static engine::Sprite s = Paint("icon_rank", kIcon, [](P p) {
+        float d = Box(p, {48, 52}, {11, 28}, 3);
+        d = std::min(d, Box(p, {22, 62}, {11, 18}, 3));
+        d = std::min(d, Box(p, {74, 68}, {11, 12}, 3));
+        return d;
+    });
+    return s;
+}
+engine::Sprite Pictures::IconShare() {
+    static engine::Sprite s = Paint("icon_share", kIcon, [](P p) {
+        float d = std::min({Circle(p, {70, 24}, 11), Circle(p, {26, 48}, 11), Circle(p, {70, 72}, 11)});
+        d = std::min(d, Capsule(p, {26, 48}, {70, 24}, 4));
+        d = std::min(d, Capsule(p, {26, 48}, {70, 72}, 4));
+        return d;
+    });
+    return s;
+}
+engine::Sprite Pictures::IconHome() {
+    static engine::Sprite s = Paint("icon_home", kIcon, [](P p) {
+        float roof = Poly(p, {{48, 14}, {86, 48}, {10, 48}});
+        float body = Box(p, {48, 62}, {26, 20}, 3);
+        float door = Box(p, {48, 72}, {8, 12}, 2);
+        return std::max(std::min(roof, body), -door);
+    });
+    return s;
+}
+engine::Sprite Pictures::IconHelp() {
+    static engine::Sprite s = Paint("icon_help", kIcon, [](P p) {
+        float d = Arc(p, {48, 34}, 16, 10, -60, 180);
+        d = std::min(d, Capsule(p, {56, 48}, {48, 58}, 5));
+        d = std::min(d, Circle(p, {48, 76}, 6.5f));
+        return d;
+    });
+    return s;
+}
+engine::Sprite Pictures::IconBell() {
+    static engine::Sprite s = Paint("icon_bell", kIcon, [](P p) {
+        float dome = std::min(Circle(p, {48, 42}, 22), Box(p, {48, 56}, {22, 12}, 2));
+        float rim = Box(p, {48, 68}, {30, 5}, 4);
+        float clapper = Circle(p, {48, 80}, 7);
+        return std::min({dome, rim, clapper});
+    });
+    return s;
+}
+engine::Sprite Pictures::IconClose() {
+    static engine::Sprite s = Paint("icon_close", kIcon, [](P p) {
+        return std::min(Capsule(p, {26, 26}, {70, 70}, 7), Capsule(p, {70, 26}, {26, 70}, 7));
+    });
+    return s;
+}
+engine::Sprite Pictures::IconHand() {
+    static engine::Sprite s = Paint("icon_hand", kIcon, [](P p) {
+        float finger = Capsule(p, {40, 14}, {40, 50}, 9);
+        float palm = Box(p, {52, 66}, {24, 20}, 10);
+        return std::min(finger, palm);
+    });
+    return s;
+}
+engine::Sprite Pictures::IconArrow() {
+    static engine::Sprite s = Paint("icon_arrow", kIcon, [](P p) {
+        float shaft = Capsule(p, {12, 48}, {60, 48}, 8);
+        float head = Poly(p, {{54, 22}, {88, 48}, {54, 74}});
+        return std::min(shaft, head);
+    });
+    return s;
+}
+
+// ---------------------------------------------------------------- makers
+
+engine::Object* Rect(engine::World& w, engine::Object* parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                     Vec2 size) {
+    engine::Object* o = w.CreateObject(name, parent);
+    o->AddComponent<engine::RectTransform>()->Set(anchor, pos, size);
+    return o;
+}
+
+engine::Object* Stretch(engine::World& w, engine::Object* parent, const std::string& name, float left, float bottom,
+                        float right, float top) {
+    engine::Object* o = w.CreateObject(name, parent);
+    o->AddComponent<engine::RectTransform>()->Stretch(left, bottom, right, top);
+    return o;
+}
+
+engine::Image* AddImage(engine::Object* o, engine::Sprite sprite, Color color, bool raycast) {
+    auto* im = o->AddComponent<engine::Image>();
+    im->sprite = std::move(sprite);
+    im->color = color;
+    im->raycastTarget = raycast;
+    return im;
+}
+
+engine::Text* Label(engine::World& w, engine::Object* parent, const std::string& name, const std::string& text,
+                    Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color color, bool bold, engine::TextAnchor align) {
+    engine::Object* o = Rect(w, parent, name, anchor, pos, size);
+    auto* t = o->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = align;
+    return t;
+}
+
+void Bind(engine::Button* b, const std::string& handler, std::function<void()> onClick) {
+    b->handlerName = handler;
+    if (onClick) b->onClick.Add(std::move(onClick));
+}
+
+ButtonParts WideButton(engine::World& w, engine::Object* parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                       Vec2 size, Color face, const std::string& captionKey, const std::string& captionText,
+                       engine::Sprite icon, const std::string& handler, std::function<void()> onClick) {
+    ButtonParts b;
+    b.root = Rect(w, parent, name, anchor, pos, size);
+    b.image = AddImage(b.root, Pictures::Pill(), face, true);
+    b.button = b.root->AddComponent<engine::Button>();
+    Bind(b.button, handler, std::move(onClick));
+    float textLeft = 0;
+    if (icon) {
+        float s = size.y * 0.56f;
+        engine::Object* io = Rect(w, b.root, "Icon", {0, 0.5f}, {size.y * 0.62f, 0}, {s, s});
+        b.icon = AddImage(io, std::move(icon), Theme::Light);
+        textLeft = size.y * 0.5f;
+    }
+    if (!captionKey.empty() || !captionText.empty()) {
+        int font = static_cast<int>(std::min(40.0f, size.y * 0.42f));
+        b.caption = Label(w, b.root, captionKey.empty() ? "Caption" : captionKey, captionText, {0.5f, 0.5f},
+                          {textLeft / 2, 0}, {size.x - textLeft - 24, size.y}, font, Theme::Light);
+    }
+    return b;
+}
+
+ButtonParts RoundButton(engine::World& w, engine::Object* parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                        float diameter, Color face, engine::Sprite icon, const std::string& handler,
+                        std::function<void()> onClick) {
+    ButtonParts b;
+    b.root = Rect(w, parent, name, anchor, pos, {diameter, diameter});
+    b.image = AddImage(b.root, Pictures::Disc(), face, true);
+    b.button = b.root->AddComponent<engine::Button>();
+    Bind(b.button, handler, std::move(onClick));
+    if (icon) {
+        engine::Object* io = Stretch(w, b.root, "Icon", diameter * 0.22f, diameter * 0.22f, diameter * 0.22f, diameter * 0.22f);
+        b.icon = AddImage(io, std::move(icon), Theme::Light);
+    }
+    return b;
+}
+
+engine::Object* PanelRoot(engine::World& w, engine::Object* parent, const std::string& name) {
+    engine::Object* o = Stretch(w, parent, name);
+    o->SetActive(false);
+    return o;
+}
+
+engine::Object* DialogCard(engine::World& w, engine::Object* panel, Vec2 size, Vec2 pos) {
+    // The dim reaches past the screen's edges so that the panel's pop never uncovers them.
+    engine::Object* dim = Stretch(w, panel, "Dim", -160, -160, -160, -160);
+    AddImage(dim, Pictures::Square(), Theme::Dim, true);
+    engine::Object* card = Rect(w, panel, "Card", {0.5f, 0.5f}, pos, size);
+    AddImage(card, Pictures::RoundedCard(), Theme::Card, true);
+    return card;
+}
+
+engine::Animator* AddSwitchAnim(engine::Object* o, Clip kind) {
+    auto* a = o->AddComponent<engine::Animator>();
+    engine::AnimClip in, out;
+    in.name = "In";
+    out.name = "Out";
+    in.length = kInLength;
+    out.length = kOutLength;
+    in.animAlpha = out.animAlpha = true;
+    in.alphaFrom = 0;
+    in.alphaTo = 1;
+    out.alphaFrom = 1;
+    out.alphaTo = 0;
+    in.ease = engine::Ease::easeOutCubic;
+    out.ease = engine::Ease::easeInCubic;
+    if (kind == Clip::Pop) {
+        in.animScale = out.animScale = true;
+        in.scaleFrom = {0.86f, 0.86f, 1};
+        in.scaleTo = {1, 1, 1};
+        out.scaleFrom = {1, 1, 1};
+        out.scaleTo = {0.9f, 0.9f, 1};
+        in.ease = engine::Ease::easeOutBack;
+    } else if (kind == Clip::SlideUp) {
+        in.animOffset = out.animOffset = true;
+        in.offsetFrom = {0, -60};
+        in.offsetTo = {0, 0};
+        out.offsetFrom = {0, 0};
+        out.offsetTo = {0, 40};
+    }
+    a->states[0] = in;
+    a->states[1] = out;
+    return a;
+}
+
+}  // namespace scene::kit

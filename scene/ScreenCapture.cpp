@@ -1,0 +1,132 @@
+#include "scene/ScreenCapture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+namespace scene {
+
+namespace {
+
+std::uint32_t Crc(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0xFFFFFFFFu) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+void Be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    Be32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    Be32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
+}
+
+// An RGB picture as a PNG: zlib with stored (uncompressed) deflate blocks.
+std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t>& rgb) {
+    std::vector<std::uint8_t> raw;
+    raw.reserve(static_cast<std::size_t>(h) * (w * 3 + 1));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y) * w * 3;
+        raw.insert(raw.end(), row, row + w * 3);
+    }
+    std::vector<std::uint8_t> z{0x78, 0x01};
+    std::size_t pos = 0;
+    do {
+        std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+        bool last = pos + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<std::uint8_t>(n & 0xFF));
+        z.push_back(static_cast<std::uint8_t>(n >> 8));
+        z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
+        z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        pos += n;
+    } while (pos < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    Be32(z, b << 16 | a);
+
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    Be32(ihdr, static_cast<std::uint32_t>(w));
+    Be32(ihdr, static_cast<std::uint32_t>(h));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    Chunk(out, "IHDR", ihdr);
+    Chunk(out, "IDAT", z);
+    Chunk(out, "IEND", {});
+    return out;
+}
+
+}  // namespace
+
+bool CaptureToPng(engine::World& world, const std::string& path) {
+    int w = world.screenWidth(), h = world.screenHeight();
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    engine::DrawList list;
+    engine::BuildDrawList(world, list);
+    std::vector<float> px(static_cast<std::size_t>(w) * h * 3);
+    for (std::size_t i = 0; i < px.size(); i += 3) {
+        px[i] = list.background.r;
+        px[i + 1] = list.background.g;
+        px[i + 2] = list.background.b;
+    }
+    for (const engine::DrawItem& it : list.items) {
+        if (it.kind != engine::DrawItem::Kind::Sprite) continue;
+        float x0 = it.center.x - it.size.x / 2, y0 = it.center.y - it.size.y / 2;
+        int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+        int ix1 = std::min(w, static_cast<int>(std::ceil(x0 + it.size.x)));
+        int iy1 = std::min(h, static_cast<int>(std::ceil(y0 + it.size.y)));
+        if (it.clipped) {
+            ix0 = std::max(ix0, static_cast<int>(it.clip.x));
+            iy0 = std::max(iy0, static_cast<int>(it.clip.y));
+            ix1 = std::min(ix1, static_cast<int>(it.clip.x + it.clip.w));
+            iy1 = std::min(iy1, static_cast<int>(it.clip.y + it.clip.h));
+        }
+        const engine::SpriteData* s = it.sprite.get();
+        for (int y = iy0; y < iy1; ++y)
+            for (int x = ix0; x < ix1; ++x) {
+                float u = (x + 0.5f - x0) / std::max(1e-3f, it.size.x), v = (y + 0.5f - y0) / std::max(1e-3f, it.size.y);
+                engine::Color c = it.color;
+                if (s && s->width > 0 && s->height > 0) {
+                    int sx = std::clamp(static_cast<int>(u * s->width), 0, s->width - 1);
+                    int sy = std::clamp(static_cast<int>(v * s->height), 0, s->height - 1);
+                    c = c * engine::sprites::Unpack(s->pixels[static_cast<std::size_t>(sy) * s->width + sx]);
+                }
+                if (c.a <= 0) continue;
+                float* d = &px[(static_cast<std::size_t>(y) * w + x) * 3];
+                d[0] += (c.r - d[0]) * c.a;
+                d[1] += (c.g - d[1]) * c.a;
+                d[2] += (c.b - d[2]) * c.a;
+            }
+    }
+    std::vector<std::uint8_t> rgb(px.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255));
+    std::vector<std::uint8_t> png = EncodePng(w, h, rgb);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(f);
+}
+
+}  // namespace scene

@@ -1,0 +1,156 @@
+#include "screens/MenuPanel.h"
+
+#include "board/GameMain.h"
+#include "bridge/TavrelAdsInstance.h"
+#include "bridge/TavrelNativeInstance.h"
+#include "persistence/GameUser.h"
+#include "persistence/InitScript.h"
+#include "persistence/Localization.h"
+#include "persistence/Storage.h"
+#include "presentation/AudioSystem.h"
+#include "screens/GamePanel.h"
+#include "screens/HammerPanel.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/NoticeFlow.h"
+#include "screens/RankFlow.h"
+#include "screens/ShareFlow.h"
+#include "screens/UIManager.h"
+
+using com::tavrel::TavrelAdsInstance;
+using com::tavrel::TavrelNativeInstance;
+
+std::string MenuPanel::ANDROID_ENDLESS_LEADERBOARD() { return com::tavrel::TavrelNative::ANDROID_ENDLESS_LEADERBOARD(); }
+
+namespace {
+void Click() { AudioSystem::PlayOneShotEffect("click", false, 0.1f); }
+}  // namespace
+
+void MenuPanel::OnCloned(const engine::CloneMap& m) {
+    BasePanel::OnCloned(m);
+    SoundImage = m.Remap(SoundImage);
+    BestText = m.Remap(BestText);
+    BlockParGo = m.Remap(BlockParGo);
+    oldGameMask = m.Remap(oldGameMask);
+    TapToStart = m.Remap(TapToStart);
+}
+
+void MenuPanel::Start() {
+    BasePanel::Start();
+    if (auto* t = TapToStart.Get()) t->object()->SetActive(false);
+}
+
+void MenuPanel::OnEnable() {
+    if (auto* t = TapToStart.Get()) t->text = Localization::getLocalString(t->object()->name(), t->text);
+    BasePanel::OnEnable();
+    OnAfterAnimIn();
+    if (InitScript::isLoginGameCenter) UploadScore();
+    if (auto* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &MenuPanel::OnBackKeyEvent);
+    if (auto* t = BestText.Get()) t->text = std::to_string(GameUser::Instance()->bestRecord);
+}
+
+void MenuPanel::OnDisable() {
+    BasePanel::OnDisable();
+    if (auto* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Remove(this, &MenuPanel::OnBackKeyEvent);
+}
+
+void MenuPanel::OnAfterAnimIn() {
+    if (!firstIn) return;
+    firstIn = false;
+    bool ios = engine::Application::platform == engine::RuntimePlatform::IPhone;
+    if (!ios || Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false") RequestLocalNotice();
+}
+
+void MenuPanel::OnBackKeyEvent() {
+    if (isEnd) return;
+    Storage::SaveConfig();
+    if (engine::Application::platform == engine::RuntimePlatform::Android)
+        com::tavrel::TavrelAds::invokeAds(com::tavrel::TavrelAds::TA_LEAVE_GAME, "");
+}
+
+void MenuPanel::UploadScore() { RankFlow::UploadBest(); }
+
+void MenuPanel::OnStartGame() {
+    if (isEnd) return;
+    Click();
+    auto* ui = UIManager::selfInstance;
+    if (ui) ui->prePanel = engine::Ref<BasePanel>(this);
+    GameUser* user = GameUser::Instance();
+    if (user->MyScorce >= user->bestRecord) user->bestRecord = user->MyScorce;
+    if (user->IsGameEnd && GameMain::main) GameMain::main->NewGame();
+    NextFunction([this] {
+        HammerPanel::IsUseHammer = false;
+        object()->SetActive(false);
+        auto* mgr = UIManager::selfInstance;
+        if (mgr && mgr->gamePanel) mgr->gamePanel->object()->SetActive(true);
+        if (auto* b = BlockParGo.Get()) b->SetActive(true);
+        if (GameUser::Instance()->guideStep > 5) Invoke("start", 0.05f, [this] { start(); });
+    });
+}
+
+void MenuPanel::start() {
+    if (auto* m = oldGameMask.Get()) m->SetActive(true);
+    if (auto* t = TapToStart.Get()) t->object()->SetActive(true);
+}
+
+void MenuPanel::OnRank() {
+    if (isEnd) return;
+    Click();
+    RankFlow::ShowRank();
+}
+
+void MenuPanel::OnShare() {
+    if (isEnd) return;
+    Click();
+    isEnd = true;
+    StopSequence(kMenuShare);
+    StartSequence(kMenuShare, ShareFlow::Run(this));
+}
+
+void MenuPanel::OnSettings() {
+    if (isEnd) return;
+    isEnd = true;
+    if (auto* ui = UIManager::selfInstance) ui->prePanel = engine::Ref<BasePanel>(this);
+}
+
+void MenuPanel::OnHowToPlay() {
+    if (isEnd) return;
+    isEnd = true;
+    if (auto* ui = UIManager::selfInstance) ui->prePanel = engine::Ref<BasePanel>(this);
+}
+
+void MenuPanel::OnOtherGames(int) {
+    if (isEnd) return;
+    Click();
+}
+
+void MenuPanel::OnSoundSwitch(bool) {
+    GameMain* gm = GameMain::main;
+    auto* img = SoundImage.Get();
+    bool showedOn = img && gm && img->sprite == gm->SoundOnSprinte;
+    if (isEnd) return;
+    Click();
+    AudioSystem::SwitchSound(!showedOn);
+    if (img && gm) img->sprite = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
+}
+
+void MenuPanel::RequestLocalNotice() {
+    if (engine::Application::platform != engine::RuntimePlatform::IPhone) {
+        AddNotification();
+        return;
+    }
+    auto* ui = UIManager::selfInstance;
+    if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Add(this, &MenuPanel::OnRequestLocalNotice);
+    TavrelNativeInstance::invokeNative(TavrelNativeInstance::TN_REQUEST_LOCALNOTICE, "");
+}
+
+void MenuPanel::OnRequestLocalNotice(int type, std::string msg) {
+    if (type != TavrelNativeInstance::IG_GRANTEDNOTIFICATION) return;
+    if (msg == "true")
+        AddNotification();
+    else
+        Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    auto* ui = UIManager::selfInstance;
+    if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Remove(this, &MenuPanel::OnRequestLocalNotice);
+}
+
+void MenuPanel::AddNotification() { NoticeFlow::AddNotification(); }

@@ -1,0 +1,97 @@
+#include "screens/PausePanel.h"
+
+#include "board/GameMain.h"
+#include "bridge/TavrelNativeInstance.h"
+#include "persistence/GameUser.h"
+#include "persistence/Storage.h"
+#include "presentation/AudioSystem.h"
+#include "screens/DialogFlow.h"
+#include "screens/GamePanel.h"
+#include "screens/HammerPanel.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/NoticeFlow.h"
+#include "screens/RankFlow.h"
+#include "screens/UIManager.h"
+
+using com::tavrel::TavrelNativeInstance;
+
+void PausePanel::OnCloned(const engine::CloneMap& m) {
+    BasePanel::OnCloned(m);
+    SoundBtn = m.Remap(SoundBtn);
+}
+
+void PausePanel::OnEnable() {
+    BasePanel::OnEnable();
+    if (auto* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &PausePanel::OnResume);
+}
+
+void PausePanel::OnDisable() {
+    BasePanel::OnDisable();
+    if (auto* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Remove(this, &PausePanel::OnResume);
+}
+
+void PausePanel::OnResume() {
+    if (isEnd) return;
+    GamePanel::IsCancel = true;
+    DialogFlow::Click();
+    NextFunction([this] { DialogFlow::HandBack(this); });
+}
+
+void PausePanel::OnBackHome() {
+    if (isEnd) return;
+    DialogFlow::Click();
+    GamePanel::IsCancel = true;
+    GamePanel::IsTap = false;
+    NextFunction([this] { DialogFlow::GoToMenu(this); });
+}
+
+void PausePanel::OnRestart() {
+    if (isEnd) return;
+    if (auto* w = world()) w->CancelAllTweens();
+    DialogFlow::Click();
+    DialogFlow::KeepBestScore();
+    if (GameMain::main) GameMain::main->NewGame();
+    HammerPanel::IsUseHammer = false;
+    GameUser::Instance()->IsGamePause = false;
+    GameUser::Instance()->IsGameEnd = false;
+    NextFunction([this] { DialogFlow::HandBack(this); });
+}
+
+void PausePanel::OnSoundSwitch(bool) {
+    GameMain* gm = GameMain::main;
+    auto* img = SoundBtn.Get();
+    bool on = img && gm && img->sprite == gm->SoundOnSprinte;
+    if (isEnd) return;
+    DialogFlow::Click();
+    AudioSystem::SwitchSound(!on);
+    if (img && gm) img->sprite = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
+}
+
+void PausePanel::OnRank() {
+    if (isEnd) return;
+    DialogFlow::Click();
+    RankFlow::ShowRank();
+}
+
+void PausePanel::RequestLocalNotice() {
+    DialogFlow::Click();
+    if (engine::Application::platform == engine::RuntimePlatform::IPhone) {
+        auto* ui = UIManager::selfInstance;
+        if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Add(this, &PausePanel::OnRequestLocalNotice);
+        TavrelNativeInstance::invokeNative(TavrelNativeInstance::TN_REQUEST_LOCALNOTICE, "");
+    } else {
+        AddNotification();
+    }
+}
+
+void PausePanel::OnRequestLocalNotice(int type, std::string msg) {
+    if (type != TavrelNativeInstance::IG_GRANTEDNOTIFICATION) return;
+    if (msg == "true")
+        AddNotification();
+    else
+        Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    auto* ui = UIManager::selfInstance;
+    if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Remove(this, &PausePanel::OnRequestLocalNotice);
+}
+
+void PausePanel::AddNotification() { NoticeFlow::AddNotification(); }
