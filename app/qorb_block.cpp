@@ -1,5 +1,7 @@
 // qorb-block: the game in a window (or headless, for machines without a display).
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +15,8 @@
 #include "engine/sdl/KeySwipes.h"
 #include "host/DesktopHost.h"
 
-#if __has_include("scene/GameScene.h")
-#include "scene/GameScene.h"
+#if __has_include("scene/GameApp.h")
+#include "scene/GameApp.h"
 #define QORB_HAVE_GAME_SCENE 1
 #endif
 #include "app/DemoScene.h"
@@ -200,7 +202,6 @@ int main(int argc, char** argv) {
     host::DesktopHost desktopHost(hc);
     host::Host::SetCurrent(&desktopHost);
 
-    engine::World world;
     engine::sdl::Backend backend;
     engine::sdl::BackendOptions bo;
     bo.width = o.width;
@@ -209,8 +210,10 @@ int main(int argc, char** argv) {
     bo.headless = o.headless;
     bo.software = o.software;
     bo.vsync = o.vsync;
-    bo.audio = !o.mute;
-    if (!backend.Start(world, bo, error)) {
+    bo.audio = !o.mute && !o.headless;
+    // The backend first: the game's sounds load into its audio device, and the game starts
+    // with the real screen size for its layout.
+    if (!backend.Start(bo, error)) {
         std::fprintf(stderr, "qorb-block: %s\n", error.c_str());
         host::Host::SetCurrent(nullptr);
         return 1;
@@ -219,16 +222,33 @@ int main(int argc, char** argv) {
                 backend.vsync() ? " with vsync" : "", backend.screenWidth(), backend.screenHeight(), dataDir.c_str());
     std::fflush(stdout);
 
+    std::unique_ptr<engine::World> demoWorld;
     engine::Object* demoFalling = nullptr;
 #ifdef QORB_HAVE_GAME_SCENE
-    if (o.demo) {
-        demoFalling = demo::Build(world).falling;
-    } else {
-        world.LoadScene([](engine::World& w) { scene::BuildGameScene(w); });
+    std::unique_ptr<scene::GameApp> game;
+    if (!o.demo) {
+        scene::GameAppOptions go;
+        go.platform = engine::Application::platform;
+        go.dataDir = dataDir;
+        go.seed = o.seed;
+        go.screenWidth = backend.screenWidth();
+        go.screenHeight = backend.screenHeight();
+        go.host = &desktopHost;
+        go.freshProcess = true;
+        game = std::make_unique<scene::GameApp>(go);
     }
+    engine::World* worldPtr = game ? &game->world() : nullptr;
 #else
-    demoFalling = demo::Build(world).falling;
+    engine::World* worldPtr = nullptr;
 #endif
+    if (!worldPtr) {
+        demoWorld = std::make_unique<engine::World>();
+        backend.Attach(*demoWorld);
+        demoFalling = demo::Build(*demoWorld).falling;
+        worldPtr = demoWorld.get();
+    }
+    engine::World& world = *worldPtr;
+    backend.Attach(world);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -279,6 +299,10 @@ int main(int argc, char** argv) {
         if (o.quitAfter >= 0 && elapsed >= o.quitAfter) engine::Application::Quit();
     }
     backend.Stop();
+#ifdef QORB_HAVE_GAME_SCENE
+    game.reset();
+#endif
+    demoWorld.reset();
     host::Host::SetCurrent(nullptr);
     return exitCode;
 }
