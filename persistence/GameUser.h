@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Math.h"
 #include "engine/Render.h"
 
@@ -59,6 +61,8 @@ public:
     static void ResetInstance();
 
     // The stored form: a JSON object with one key per field, in declaration order.
+    nlohmann::ordered_json ToOrderedJson() const;
+    // The same as text, written directly (what dumping ToOrderedJson() gives, faster).
     std::string ToJsonText() const;
     // A record read from its stored form. Unknown keys are ignored and missing keys keep their
     // defaults; nothing when the text is not a JSON object or a field has the wrong type

@@ -17,14 +17,18 @@ std::string GameUser::lastKeptCopy;
 
 namespace {
 
-// A float as the shortest decimal that reads back as the same float, so 1.1f is written 1.1.
-Ordered FloatValue(float f) {
+// A float as the double nearest to its shortest decimal form, so 1.1f is written 1.1 and not
+// 1.100000023841858.
+double ShortestDouble(float f) {
+    if (!std::isfinite(f)) return f;
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
     std::from_chars(buf, r.ptr, d);
-    return Ordered(d);
+    return d;
 }
+
+Ordered FloatValue(float f) { return Ordered(ShortestDouble(f)); }
 
 Ordered PointValue(engine::Vec2 p) {
     Ordered o = Ordered::object();
@@ -62,6 +66,8 @@ public:
         if (!j_.contains(key)) return true;
         if constexpr (std::is_same_v<T, float>) {
             const Json& v = j_.at(key);
+            // A float that was not a number is written as null; the field keeps its default.
+            if (v.is_null()) return true;
             if (v.is_number()) {
                 double d = v.get<double>();
                 if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
@@ -155,7 +161,7 @@ std::string KeepCopy(const std::string& stem, const std::string& text) {
 
 }  // namespace
 
-std::string GameUser::ToJsonText() const {
+engine::json::Ordered GameUser::ToOrderedJson() const {
     Ordered o = Ordered::object();
     o["guideStep"] = guideStep;
     o["alreadyRate"] = alreadyRate;
@@ -179,7 +185,137 @@ std::string GameUser::ToJsonText() const {
     o["curMaxNum"] = curMaxNum;
     o["DropSpeedRate"] = FloatValue(DropSpeedRate);
     o["isGuideInsert"] = isGuideInsert;
-    return engine::json::Dump(o);
+    return o;
+}
+
+namespace {
+
+// The stored text written directly, character for character what dumping ToOrderedJson() gives
+// (a test holds the two together), without building the tree: a save happens at every dialog
+// and every trip to the background, and the tree alone costs several times the digest.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+    Writer& Raw(std::string_view s) {
+        out_.append(s);
+        return *this;
+    }
+    Writer& Key(std::string_view k) {
+        if (needComma_) out_.push_back(',');
+        out_.push_back('"');
+        out_.append(k);
+        out_.append("\":");
+        needComma_ = false;
+        return *this;
+    }
+    template <class I>
+    Writer& Int(I v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+        needComma_ = true;
+        return *this;
+    }
+    Writer& Bool(bool b) {
+        out_.append(b ? "true" : "false");
+        needComma_ = true;
+        return *this;
+    }
+    Writer& Float(float f) {
+        double d = ShortestDouble(f);
+        if (!std::isfinite(d)) {
+            out_.append("null");  // what the tree dumps for a value JSON cannot hold
+        } else {
+            char buf[64];
+            // The number form of the JSON library itself, so the two writers agree.
+            char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+            out_.append(buf, end);
+        }
+        needComma_ = true;
+        return *this;
+    }
+    Writer& String(const std::string& s) {
+        bool plain = true;
+        for (unsigned char c : s)
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        if (plain) {
+            out_.push_back('"');
+            out_.append(s);
+            out_.push_back('"');
+        } else {
+            out_.append(engine::json::Dump(Json(s)));
+        }
+        needComma_ = true;
+        return *this;
+    }
+    Writer& Open(char c) {
+        if (needComma_) out_.push_back(',');
+        out_.push_back(c);
+        needComma_ = false;
+        return *this;
+    }
+    Writer& Close(char c) {
+        out_.push_back(c);
+        needComma_ = true;
+        return *this;
+    }
+
+private:
+    std::string& out_;
+    bool needComma_ = false;
+};
+
+}  // namespace
+
+std::string GameUser::ToJsonText() const {
+    std::string out;
+    out.reserve(512 + LocalAllGOInfo.size() * 96);
+    Writer w(out);
+    w.Open('{');
+    w.Key("guideStep").Int(guideStep);
+    w.Key("alreadyRate").Bool(alreadyRate);
+    w.Key("IsGameEnd").Bool(IsGameEnd);
+    w.Key("IsGamePause").Bool(IsGamePause);
+    w.Key("curLevel").Int(curLevel);
+    w.Key("levelRecordsList").Open('[');
+    for (const auto& l : levelRecordsList) {
+        w.Open('{');
+        w.Key("levelIndex").Int(l.levelIndex);
+        w.Key("levelRank").Int(l.levelRank);
+        w.Key("levelDataStr").String(l.levelDataStr);
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Key("LocalAllGOInfo").Open('[');
+    for (const auto& b : LocalAllGOInfo) {
+        w.Open('{');
+        w.Key("localPosition").Open('{');
+        w.Key("x").Float(b.localPosition.x);
+        w.Key("y").Float(b.localPosition.y);
+        w.Close('}');
+        w.Key("num").String(b.num);
+        w.Key("sprite").String(b.sprite ? b.sprite->name : std::string());
+        w.Key("x").Int(b.x);
+        w.Key("y").Int(b.y);
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Key("dateStr").String(dateStr);
+    w.Key("keepPlayTims").Int(keepPlayTims);
+    w.Key("keepStars").Int(keepStars);
+    w.Key("bestRecord").Int(bestRecord);
+    w.Key("MyScorce").Int(MyScorce);
+    w.Key("VideoReviveCount").Int(VideoReviveCount);
+    w.Key("RateCount").Int(RateCount);
+    w.Key("version").Int(version);
+    w.Key("curMaxNum").Int(curMaxNum);
+    w.Key("DropSpeedRate").Float(DropSpeedRate);
+    w.Key("isGuideInsert").Bool(isGuideInsert);
+    w.Close('}');
+    return out;
 }
 
 std::optional<GameUser> GameUser::FromJsonText(const std::string& text, std::string* error) {

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "FreshProcess.h"
@@ -101,6 +103,36 @@ TEST_F(UserRecord, FullRecordRoundTripsEveryFieldWithKeysInDeclaredOrder) {
     EXPECT_EQ(a.MyScorce, 2147483648LL);
     EXPECT_FLOAT_EQ(a.DropSpeedRate, 1.35f);
     EXPECT_EQ(a.levelRecordsList.at(0).levelDataStr, "lvl \"4\"");
+}
+
+TEST_F(UserRecord, DirectWriterGivesExactlyTheTreesText) {
+    GameUser u = FullRecord();
+    u.dateStr = "q\"uote \\ back\nline \x01 \x7f caf\xC3\xA9 \xE5\x9B\x9E";
+    u.levelRecordsList.push_back({-7, 3, "\t"});
+    const float values[] = {0.0f, -0.0f, 1.0f, 1e-6f, 1e20f, 3.4e38f, 1.35f, 4.55f, -0.65f, 1e-40f, 123456.7f, 0.1f};
+    for (float v : values) {
+        BlockInfo b;
+        b.localPosition = {v, -v};
+        b.num = "16";
+        u.LocalAllGOInfo.push_back(b);
+    }
+    u.DropSpeedRate = 1.1f;
+    u.MyScorce = INT64_MIN;
+    u.bestRecord = INT64_MAX;
+    EXPECT_EQ(u.ToJsonText(), engine::json::Dump(u.ToOrderedJson()));
+    EXPECT_NE(u.ToJsonText().find("\"DropSpeedRate\":1.1,"), std::string::npos);
+    auto back = GameUser::FromJsonText(u.ToJsonText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToJsonText(), u.ToJsonText());
+
+    // A float that is not a number is written as null and reads back as the default, so the
+    // rest of the record is not lost with it.
+    u.DropSpeedRate = NAN;
+    EXPECT_EQ(u.ToJsonText(), engine::json::Dump(u.ToOrderedJson()));
+    back = GameUser::FromJsonText(u.ToJsonText());
+    ASSERT_TRUE(back);
+    EXPECT_FLOAT_EQ(back->DropSpeedRate, 1.0f);
+    EXPECT_EQ(back->bestRecord, INT64_MAX);
 }
 
 TEST_F(UserRecord, UnknownKeysAreIgnoredAndMissingKeysKeepDefaults) {
