@@ -142,5 +142,9 @@ PreferenceStore& PlayerPrefs::Store() {
     return *Global();
 }
 void PlayerPrefs::Close() { Global().reset(); }
+bool PlayerPrefs::SaveIfChanged() {
+    if (!Global() || !Global()->dirty()) return true;
+    return Global()->Save();
+}
 
 }  // namespace engine

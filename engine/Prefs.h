@@ -49,6 +49,9 @@ public:
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
+    // Saves the open store if it has unsaved changes; true when nothing needed saving. Opens
+    // nothing. The world calls it after the application was sent to the background or quit.
+    static bool SaveIfChanged();
     // Forgets the open store (tests, tools); the next use opens the default file again.
     static void Close();
 };

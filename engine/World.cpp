@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Prefs.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 
@@ -248,6 +249,8 @@ void World::SendApplicationPause(bool paused) {
     for (auto& r : roots_) r->CollectActive(list);
     for (Component* c : list)
         if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+    // What the game stored while going to the background must survive the process being ended.
+    if (paused) PlayerPrefs::SaveIfChanged();
 }
 
 void World::SendApplicationQuit() {
@@ -256,6 +259,7 @@ void World::SendApplicationQuit() {
     for (auto& r : roots_) r->CollectActive(list);
     for (Component* c : list)
         if (c->IsActiveAndEnabled()) c->OnApplicationQuit();
+    PlayerPrefs::SaveIfChanged();
 }
 
 Camera* World::mainCamera() const { return mainCamera_.Get(); }

@@ -59,6 +59,12 @@ protected:
         StartProcess();
     }
 
+    // The process ending without saving anything more (killed in the background).
+    void Kill() {
+        engine::PlayerPrefs::Close();
+        StartProcess();
+    }
+
     std::string prefsPath() const { return dir + "/prefs.json"; }
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

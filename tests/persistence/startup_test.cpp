@@ -58,10 +58,18 @@ TEST_F(StartUp, PlatformDecidesTheSignInFlagAndTheInitCall) {
     EXPECT_EQ(host->CountOf(host::Bridge::Native, TavrelNative::TN_INIT), 0u);
 }
 
-// One run plays and saves; the next run finds the board, scores, tutorial step and sound
-// setting as they were.
+// Stores the game when the application goes to the background, as the game driver does.
+struct StoresOnPause : engine::ComponentOf<StoresOnPause> {
+    void OnApplicationPause(bool paused) override {
+        if (paused) GameUser::Save();
+    }
+};
+
+// One run plays and is sent to the background, then ended; the next run finds the board,
+// scores, tutorial step and sound setting as they were.
 TEST_F(StartUp, AGameSavedByOneRunIsRestoredByTheNext) {
     InitScript::InitAll();
+    world->CreateObject("driver")->AddComponent<StoresOnPause>();
     GameUser* u = GameUser::Instance();
     u->guideStep = 6;
     u->MyScorce = 1234;
@@ -74,10 +82,10 @@ TEST_F(StartUp, AGameSavedByOneRunIsRestoredByTheNext) {
         b.localPosition = {-3.25f + 1.3f * lane, -4.55f};
         u->LocalAllGOInfo.push_back(b);
     }
-    GameUser::Save();
     AudioSystem::SwitchSound(false);
+    world->SendApplicationPause(true);
 
-    Restart();
+    Kill();
     EXPECT_EQ(GameUser::Instance()->MyScorce, 0);
     InitScript::InitAll();
     const GameUser& r = *GameUser::Instance();
