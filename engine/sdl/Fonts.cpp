@@ -190,19 +190,8 @@ std::vector<FontSet::Line> FontSet::Layout(const std::string& utf8, int px, bool
                     line.clear();
                 }
             }
-            if (wrapWidth > 0 && line.empty() && widthOf(a.glyphs, trimmed(a.glyphs)) > wrapWidth) {
-                // A word longer than the line: break it between characters.
-                for (auto& g : a.glyphs) {
-                    std::vector<Glyph> trial = line;
-                    trial.push_back(g);
-                    if (!line.empty() && !g.space && widthOf(trial, trimmed(trial)) > wrapWidth) {
-                        lines.push_back(std::move(line));
-                        line.clear();
-                    }
-                    line.push_back(g);
-                }
-                continue;
-            }
+            // A word longer than the line stands on a line of its own and overflows it, as a
+            // label does rather than lose its shape; CJK text breaks between characters anyway.
             line.insert(line.end(), a.glyphs.begin(), a.glyphs.end());
         }
         lines.push_back(std::move(line));

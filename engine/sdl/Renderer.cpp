@@ -552,6 +552,16 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
     }
     int sxs[4] = {0, static_cast<int>(std::lround(bl * lf)), static_cast<int>(std::lround(tw - br * lf)), tw};
     int sys[4] = {0, static_cast<int>(std::lround(bt * lf)), static_cast<int>(std::lround(th - bb * lf)), th};
+    // Borders that meet (a pill or a circle) leave no middle: the column or row where they
+    // meet is stretched instead.
+    auto keepMiddle = [](int* v, int size) {
+        if (v[2] - v[1] >= 1) return;
+        int m = std::clamp((v[1] + v[2]) / 2, 0, size - 1);
+        v[1] = m;
+        v[2] = m + 1;
+    };
+    keepMiddle(sxs, tw);
+    keepMiddle(sys, th);
     float dxs[4] = {0, L, it.size.x - R, it.size.x};
     float dys[4] = {0, T, it.size.y - B, it.size.y};
     for (int row = 0; row < 3; ++row)

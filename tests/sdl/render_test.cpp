@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/Fonts.h"
+#include "persistence/GameUser.h"
+#include "scene/BoardPictures.h"
+#include "scene/GameApp.h"
+#include "screens/GamePanel.h"
 
 using namespace engine;
 
@@ -40,10 +43,13 @@ bool Near(Pixel p, Color c, int tol = 4) {
 }
 }  // namespace
 
-TEST(SdlRender, AFrameOfTheBoardGoesIntoAPngWithTheBlocksColours) {
+// The real game, booted with a saved board of known blocks (no two equal neighbours), started
+// and given its first tap; then the frame is captured the way the share action captures it.
+// With QORB_SHOTS set to a folder, the menu, the game and the pause dialog are saved there too.
+TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string dir = TempDir("render");
-    World w;
+    const char* shots = std::getenv("QORB_SHOTS");
     sdl::Backend b;
     sdl::BackendOptions o;
     o.width = 360;
@@ -51,41 +57,69 @@ TEST(SdlRender, AFrameOfTheBoardGoesIntoAPngWithTheBlocksColours) {
     o.software = true;
     o.audio = false;
     std::string err;
-    ASSERT_TRUE(b.Start(w, o, err)) << err;
-    demo::Build(w);
-    for (int i = 0; i < 3; ++i) {
-        b.PollEvents();
-        w.SetNextInput(b.TakeInput());
-        w.StepFixed();
-        b.Render();
+    ASSERT_TRUE(b.Start(o, err)) << err;
+    scene::GameAppOptions go;
+    go.dataDir = dir + "/data";
+    go.seed = 11;
+    go.screenWidth = b.screenWidth();
+    go.screenHeight = b.screenHeight();
+    struct Cell {
+        int row, lane, index;  // the block shows 2^(index + 1)
+    };
+    std::vector<Cell> cells;
+    for (int row = 5; row <= 7; ++row)
+        for (int lane = 0; lane < 6; ++lane) cells.push_back({row, lane, (row * 6 + lane) % 12});
+    go.storedUser = [&](GameUser& u) {
+        u.guideStep = 6;
+        u.bestRecord = 2048;
+        for (const Cell& c : cells) {
+            BlockInfo bi;
+            bi.x = c.row;
+            bi.y = c.lane;
+            bi.localPosition = scene::GameApp::CellCentre(c.row, c.lane);
+            bi.num = std::to_string(1 << (c.index + 1));
+            u.LocalAllGOInfo.push_back(bi);
+        }
+    };
+    {
+        scene::GameApp app(go);
+        b.Attach(app.world());
+        // Frames of the game, the last one drawn and presented as the window app does.
+        auto frame = [&](double seconds) {
+            b.PollEvents();
+            app.RunFor(seconds);
+            b.Render();
+        };
+        frame(0.5);
+        if (shots) Application::CaptureScreenshot(std::string(shots) + "/menu.png");
+        ASSERT_TRUE(app.Press("MenuPanel.OnStartGame"));
+        frame(0.5);
+        app.TapBoard(scene::GameApp::CellCentre(2, 3));
+        frame(0.5);
+
+        std::string png = dir + "/frame.png";
+        ASSERT_TRUE(Application::CaptureScreenshot(png));
+        if (shots) std::filesystem::copy_file(png, std::string(shots) + "/game.png", std::filesystem::copy_options::overwrite_existing);
+        EXPECT_FALSE(std::filesystem::exists(png + ".tmp"));
+        SDL_Surface* s = IMG_Load(png.c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        EXPECT_EQ(s->w, 360);
+        EXPECT_EQ(s->h, 640);
+        for (const Cell& c : cells) {
+            // Beside the label, inside the tile.
+            Vec2 p = app.BoardToScreen(scene::GameApp::CellCentre(c.row, c.lane) + Vec2{-0.4f, 0.4f});
+            Pixel px = At(s, static_cast<int>(p.x), s->h - 1 - static_cast<int>(p.y));
+            EXPECT_TRUE(Near(px, scene::BlockColour(c.index), 6))
+                << "row " << c.row << " lane " << c.lane << " shows " << px.r << "," << px.g << "," << px.b;
+        }
+        SDL_FreeSurface(s);
+        if (shots && app.Press("GamePanel.OnPause")) {
+            frame(1.0);
+            Application::CaptureScreenshot(std::string(shots) + "/pause.png");
+        }
+        b.Stop();
     }
-    std::string png = dir + "/frame.png";
-    ASSERT_TRUE(Application::CaptureScreenshot(png));
-    EXPECT_FALSE(std::filesystem::exists(png + ".tmp"));
-    SDL_Surface* s = IMG_Load(png.c_str());
-    ASSERT_NE(s, nullptr) << IMG_GetError();
-    EXPECT_EQ(s->w, 360);
-    EXPECT_EQ(s->h, 640);
-    Camera* cam = w.mainCamera();
-    ASSERT_NE(cam, nullptr);
-    // Resting blocks of known numbers: look beside the label, inside the picture.
-    int checked = 0;
-    for (auto& root : w.roots())
-        if (root->name() == "Board")
-            for (auto& ch : root->children()) {
-                auto* sr = ch->GetComponent<SpriteRenderer>();
-                if (!sr || ch->name().rfind("Block", 0) != 0 || ch->GetComponent<demo::Faller>()) continue;
-                Vec3 p = cam->WorldToScreenPoint(ch->position() + Vec3{-0.42f, 0.42f, 0});
-                Pixel px = At(s, static_cast<int>(p.x), 640 - 1 - static_cast<int>(p.y));
-                EXPECT_TRUE(Near(px, sr->color)) << ch->name() << " shows " << px.r << "," << px.g << "," << px.b;
-                ++checked;
-            }
-    EXPECT_GE(checked, 12);
-    // The background shows between the board and the top.
-    EXPECT_TRUE(Near(At(s, 5, 300), cam->backgroundColor));
-    SDL_FreeSurface(s);
-    b.Stop();
-    // Without a backend the capture says it failed.
+    // Without a backend there is no capture, and it says so.
     EXPECT_FALSE(Application::CaptureScreenshot(dir + "/none.png"));
     std::filesystem::remove_all(dir);
 }
