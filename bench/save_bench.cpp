@@ -1,76 +1,97 @@
-// Cost of saving a game: the user record with a full board (48 cells) serialised and digested,
-// and the same followed by the preference store's atomic file replace with its flushes.
+// Cost of storing a game: the driver's StorgeInfo with every one of the 48 cells taken (the
+// board written into the user record, serialised and digested), and the same followed by the
+// preference store's atomic file replace with its flushes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "engine/Platform.h"
-#include "engine/Prefs.h"
+#include "board/Block.h"
+#include "board/BoardLinks.h"
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "bridge/TavrelAdsInstance.h"
+#include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
+#include "scene/Board.h"
 
 namespace {
 
-// A record as the driver leaves it with every cell of the 8 x 6 board taken.
-void FillBoard(GameUser& u) {
-    u.guideStep = 6;
-    u.MyScorce = 123456;
-    u.bestRecord = 987654;
-    u.curMaxNum = 2048;
-    u.DropSpeedRate = 1.35f;
-    u.LocalAllGOInfo.clear();
-    for (int row = 0; row < 8; ++row)
-        for (int lane = 0; lane < 6; ++lane) {
-            BlockInfo b;
-            b.localPosition = {-3.25f + 1.3f * static_cast<float>(lane), 4.55f - 1.3f * static_cast<float>(row)};
-            b.num = std::to_string(2 << ((row * 6 + lane) % 11));
-            b.x = row;
-            b.y = lane;
-            u.LocalAllGOInfo.push_back(b);
-        }
-}
-
-class SaveFixture : public benchmark::Fixture {
+class FullBoard : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
         char tmpl[] = "/tmp/qorb-save-bench-XXXXXX";
         dir = ::mkdtemp(tmpl);
-        InitScript::ResetForTests();
+        ResetStatics();
+        engine::Rng::SetSeedOverride(7u);
         engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::Open(dir + "/prefs.json");
         Storage::Init(GameSettings::Get().storageSalt);
         Storage::WriteConfig(Storage::TypeSound, "true");
-        FillBoard(*GameUser::Instance());
+        GameUser::Instance()->guideStep = 6;
+        world = std::make_unique<engine::World>();
+        parts = scene::BuildBoard(*world);
+        world->StepFixed();
+        // Every cell taken, with labels across the ladder and beyond.
+        for (int row = 0; row < GetPosition::kRows; ++row)
+            for (int lane = 0; lane < GetPosition::kLanes; ++lane) {
+                engine::Object* go = GetPosition::AllGO[row][lane].Get();
+                if (!go) {
+                    go = world->Instantiate(parts.blockTemplate, parts.blocks);
+                    GetPosition::AllGO[row][lane] = go;
+                }
+                Block* b = Block::Of(go);
+                b->curXIndex = row;
+                b->curYIndex = lane;
+                go->SetLocalPosition({-3.25f + 1.3f * lane, 4.55f - 1.3f * row, 0});
+                Block::SetLabel(go, std::to_string(2 << ((row * 6 + lane) % 12)));
+            }
     }
     void TearDown(const benchmark::State&) override {
+        world.reset();
+        ResetStatics();
+        engine::Rng::SetSeedOverride(std::nullopt);
         engine::PlayerPrefs::Close();
-        InitScript::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    static void ResetStatics() {
+        GetPosition::ResetStatics();
+        Block::ResetStatics();
+        GameMain::ResetStatics();
+        MoveControl::ResetStatics();
+        boardlinks::ResetStandIns();
+        InitScript::ResetForTests();
+    }
+
     std::string dir;
+    std::unique_ptr<engine::World> world;
+    scene::BoardParts parts;
 };
 
-BENCHMARK_DEFINE_F(SaveFixture, SerialiseAndDigest)(benchmark::State& state) {
+BENCHMARK_DEFINE_F(FullBoard, StorgeInfo)(benchmark::State& state) {
     for (auto _ : state) {
-        GameUser::Instance()->MyScorce++;  // a changed record each time, as after a move
-        GameUser::Save();
+        GameUser::Instance()->bestRecord++;  // a changed record each time, as after a move
+        GameMain::main->StorgeInfo();
     }
+    state.counters["cells"] = static_cast<double>(GameUser::Instance()->LocalAllGOInfo.size());
     state.counters["bytes"] = static_cast<double>(engine::PlayerPrefs::GetString("key_useInfo").size());
 }
-BENCHMARK_REGISTER_F(SaveFixture, SerialiseAndDigest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(FullBoard, StorgeInfo)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_DEFINE_F(SaveFixture, SaveWithAtomicReplace)(benchmark::State& state) {
+BENCHMARK_DEFINE_F(FullBoard, StorgeInfoAndAtomicReplace)(benchmark::State& state) {
     for (auto _ : state) {
-        GameUser::Instance()->MyScorce++;
-        GameUser::Save();
+        GameUser::Instance()->bestRecord++;
+        GameMain::main->StorgeInfo();
         if (!engine::PlayerPrefs::Save()) state.SkipWithError("the preference store could not be written");
     }
 }
-BENCHMARK_REGISTER_F(SaveFixture, SaveWithAtomicReplace)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_REGISTER_F(FullBoard, StorgeInfoAndAtomicReplace)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
