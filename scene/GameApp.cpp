@@ -253,6 +253,9 @@ void GameApp::PressBack() {
 void GameApp::GoBackground() {
     world_->MakeCurrent();
     world_->SendApplicationPause(true);
+    // As a phone's engine does, the preferences reach the disk when the application leaves the
+    // foreground.
+    engine::PlayerPrefs::Save();
 }
 
 void GameApp::GoForeground() {
@@ -264,6 +267,7 @@ void GameApp::Quit() {
     if (!world_) return;
     world_->MakeCurrent();
     world_->SendApplicationQuit();
+    engine::PlayerPrefs::Save();
     engine::Application::Quit();
 }
 

@@ -2,6 +2,9 @@
 
 #include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNativeInstance.h"
+#include "scene/DailyScene.h"
+#include "scene/EffectsScene.h"
+#include "scene/HowToPlayScene.h"
 #include "scene/PanelsKit.h"
 #include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
@@ -43,6 +46,12 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     BoardHooks hooks{gameGo, parts.board.blocks, parts.board.driver};
     parts.panels = BuildPanels(w, canvas, hooks);
     parts.panels.up = up;
+
+    // The screens that come with the menu: the daily reward list with the star counter, and the
+    // how-to-play page over everything the menu and the settings screen open it from.
+    AddDailyToMenu(w, parts.panels.menu.Get());
+    BuildHowToPlay(w, canvas);
+    BuildEffects(w, parts.board.camera);
 
     engine::Object* uiGo = w.CreateObject("UIManager");
     uiGo->SetActive(false);

@@ -33,6 +33,7 @@ using host::Bridge;
 
 inline scene::GameAppOptions Options(std::function<void(GameUser&)> user = {}) {
     scene::GameAppOptions o;
+    o.platform = engine::RuntimePlatform::Android;
     o.seed = 12345;
     o.storedUser = [user](GameUser& u) {
         u.guideStep = 6;  // past the tutorial
@@ -45,6 +46,8 @@ class ScreensTest : public ::testing::Test {
 protected:
     void Boot(scene::GameAppOptions o = Options()) {
         app.reset();
+        o.host = &host;
+        host.SetReply(Bridge::Native, TavrelNative::TN_GETLANGUAGE, o.language);
         app = std::make_unique<scene::GameApp>(std::move(o));
         app->Step();
     }
@@ -64,7 +67,11 @@ protected:
         auto it = n->playCount.find(sound);
         return it == n->playCount.end() ? 0 : it->second;
     }
-    std::size_t Calls(Bridge b, int code) { return app->recorder()->CountOf(b, code); }
+    std::size_t Calls(Bridge b, int code) { return host.CountOf(b, code); }
+    std::string LastMessage(Bridge b, int code) {
+        auto calls = host.CallsOf(b, code);
+        return calls.empty() ? std::string{} : calls.back().msg;
+    }
     int BlocksOnBoard() {
         int n = 0;
         for (auto& row : GetPosition::AllGO)
@@ -81,7 +88,25 @@ protected:
         app->RunFor(0.6);
     }
 
+    host::RecordingHost host;
     std::unique_ptr<scene::GameApp> app;
 };
+
+// A stored board whose lanes 2 and 3 are full from row 1 to row 7 with numbers no spawn can
+// merge with: the next block lands in row 0 and the game is lost.
+inline void FullMiddleLanes(GameUser& u) {
+    u.LocalAllGOInfo.clear();
+    for (int row = 1; row < 8; ++row)
+        for (int lane = 2; lane <= 3; ++lane) {
+            BlockInfo b;
+            b.localPosition = scene::GameApp::CellCentre(row, lane);
+            b.num = (row + lane) % 2 ? "1024" : "2048";
+            b.x = row;
+            b.y = lane;
+            u.LocalAllGOInfo.push_back(b);
+        }
+    u.MyScorce = 120;
+    u.bestRecord = 900;
+}
 
 }  // namespace screens_test
