@@ -622,6 +622,7 @@ void Block::CreatBlock() {
     if (!gp || !gm) return;
     auto spawn = [&](Object* slot) {
         Object* go = gm->GetGoFromPool();
+        if (!go) return go;
         SetLabel(go, LabelOf(slot));
         auto* to = go->GetComponent<engine::SpriteRenderer>();
         auto* from = slot->GetComponent<engine::SpriteRenderer>();

@@ -363,6 +363,7 @@ void MoveControl::CreatBlock() {
     if (!gp || !gm) return;
     auto spawn = [&](Object* slot) {
         Object* go = gm->GetGoFromPool();
+        if (!go) return go;
         Block::SetLabel(go, Block::LabelOf(slot));
         auto* to = go->GetComponent<engine::SpriteRenderer>();
         auto* from = slot->GetComponent<engine::SpriteRenderer>();

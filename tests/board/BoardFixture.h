@@ -130,6 +130,33 @@ protected:
         GetPosition::AllGO[row][lane] = go;
         return go;
     }
+    // A falling block placed at a cell, as if it had just reached it: it pauses there 0.3 s,
+    // steerable. The newest block takes the touches.
+    Object* Falling(int row, int lane, const std::string& label) {
+        Object* go = world->Instantiate(parts.blockTemplate, parts.blocks);
+        Block* b = Block::Of(go);
+        b->curXIndex = row;
+        b->curYIndex = lane;
+        Vec2 c = CellPos(row, lane);
+        go->SetLocalPosition({c.x, c.y, 0});
+        Block::SetLabel(go, label);
+        b->newBlock1 = go;
+        return go;
+    }
+    // A falling pair: the partner in `lane`, the leader (made last) to its right.
+    std::pair<Object*, Object*> FallingPair(int row, int lane, const std::string& left, const std::string& right) {
+        Object* l = Falling(row, lane, left);
+        Object* r = Falling(row, lane + 1, right);
+        for (Object* go : {l, r}) {
+            Block::Of(go)->newBlock1 = l;
+            Block::Of(go)->newBlock2 = r;
+        }
+        MoveControl::IsTwo = true;
+        return {l, r};
+    }
+    // Play has been started (the start tap).
+    void Play() { boardlinks::IsTap() = true; }
+
     // Fills the preview with one number in slot 1 or 2 (0 leaves the slot hidden).
     void SetPreview(int slot1, int slot2) {
         auto set = [](Object* s, int n) {
