@@ -613,33 +613,39 @@ void Block::OnBlockInsertEnd(Object* Go) {
 
 // ---------------------------------------------------------------- spawn
 
+Object* Block::TakeFromSlot(Object* slot) {
+    GameMain* gm = Driver();
+    Object* go = gm && slot ? gm->GetGoFromPool() : nullptr;
+    if (!go) return nullptr;
+    SetLabel(go, LabelOf(slot));
+    auto* to = go->GetComponent<engine::SpriteRenderer>();
+    auto* from = slot->GetComponent<engine::SpriteRenderer>();
+    if (to && from) to->sprite = from->sprite;
+    go->SetLocalPosition(slot->localPosition());
+    return go;
+}
+
+void Block::SlideToSpawn(Object* go, float x, engine::AnyRef receiver, std::function<void()> done) {
+    if (!go) return;
+    go->world()->Move(go, {x, boardlinks::NewBlockY(), 0}, 0.12).SetEase(engine::Ease::easeInSine).OnComplete(receiver, std::move(done));
+}
+
 void Block::CreatBlock() {
     newBlock1.Reset();
     newBlock2.Reset();
     MoveControl::IsTwo = false;
     GetPosition* gp = GetPosition::MyselfInstance;
-    GameMain* gm = Driver();
-    if (!gp || !gm) return;
-    auto spawn = [&](Object* slot) {
-        Object* go = gm->GetGoFromPool();
-        if (!go) return go;
-        SetLabel(go, LabelOf(slot));
-        auto* to = go->GetComponent<engine::SpriteRenderer>();
-        auto* from = slot->GetComponent<engine::SpriteRenderer>();
-        if (to && from) to->sprite = from->sprite;
-        go->SetLocalPosition(slot->localPosition());
-        return go;
-    };
+    if (!gp) return;
     Object* slot1 = gp->nextBlock1.Get();
     Object* slot2 = gp->nextBlock2.Get();
     if (slot1 && slot1->activeSelf()) {
-        newBlock1 = spawn(slot1);
+        newBlock1 = TakeFromSlot(slot1);
         NewBlock1Move();
         IsNew1 = true;
         if (Block* b = Of(newBlock1.Get())) b->newBlock1 = newBlock1;
     }
     if (slot2 && slot2->activeSelf()) {
-        newBlock2 = spawn(slot2);
+        newBlock2 = TakeFromSlot(slot2);
         NewBlock2Move();
         IsNew2 = true;
         if (Block* b = Of(newBlock2.Get())) b->newBlock2 = newBlock2;
@@ -657,43 +663,26 @@ void Block::CreatBlock() {
     if (slot2) slot2->SetActive(false);
 }
 
-namespace {
-void ShowFlaggedSlots() {
-    GetPosition* gp = GetPosition::MyselfInstance;
-    if (!gp) return;
-    if (gp->IsnextBlock1) {
-        if (auto* s = gp->nextBlock1.Get()) s->SetActive(true);
-        gp->IsnextBlock1 = false;
-    }
-    if (gp->IsnextBlock2) {
-        if (auto* s = gp->nextBlock2.Get()) s->SetActive(true);
-        gp->IsnextBlock2 = false;
-    }
+void Block::NewBlock1Move() {
+    engine::Ref<Block> self(this);
+    SlideToSpawn(newBlock1.Get(), -0.65f, self, [self] { self->OnNewBlock1MoveEnd(); });
 }
 
-template <class Owner>
-void SpawnSlide(Owner* owner, Object* go, float x, void (Owner::*done)()) {
-    if (!go) return;
-    engine::Ref<Owner> self(owner);
-    go->world()->Move(go, {x, boardlinks::NewBlockY(), 0}, 0.12).SetEase(engine::Ease::easeInSine).OnComplete(self, [self, done] {
-        if (Owner* o = self.Get()) (o->*done)();
-    });
+void Block::NewBlock2Move() {
+    engine::Ref<Block> self(this);
+    SlideToSpawn(newBlock2.Get(), 0.65f, self, [self] { self->OnNewBlock2MoveEnd(); });
 }
-}  // namespace
-
-void Block::NewBlock1Move() { SpawnSlide(this, newBlock1.Get(), -0.65f, &Block::OnNewBlock1MoveEnd); }
-void Block::NewBlock2Move() { SpawnSlide(this, newBlock2.Get(), 0.65f, &Block::OnNewBlock2MoveEnd); }
 
 void Block::OnNewBlock1MoveEnd() {
     if (Block* b = Of(newBlock1.Get())) b->curYIndex = 2;
     IsNew1 = false;
-    ShowFlaggedSlots();
+    if (GetPosition* gp = GetPosition::MyselfInstance) gp->ShowNextPreview();
 }
 
 void Block::OnNewBlock2MoveEnd() {
     if (Block* b = Of(newBlock2.Get())) b->curYIndex = 3;
     IsNew2 = false;
-    ShowFlaggedSlots();
+    if (GetPosition* gp = GetPosition::MyselfInstance) gp->ShowNextPreview();
 }
 
 // ---------------------------------------------------------------- scoring

@@ -10,6 +10,7 @@
 // label, a plain decimal number, is the only store of the block's number; two blocks hold the
 // same number when their labels are equal.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,11 @@ public:
     static engine::Object* LastChild(std::size_t fromEnd = 0);
     // Whether this block has a live pair partner (see the steering rules).
     bool HasLivePartner() const;
+    // A block from the pool carrying a preview slot's number and picture, at the slot's place.
+    static engine::Object* TakeFromSlot(engine::Object* slot);
+    // Slides a new block to the spawn point at board x (row 0 of lane 2 or 3) in 0.12 s;
+    // `done` runs on arrival while `receiver` is alive.
+    static void SlideToSpawn(engine::Object* go, float x, engine::AnyRef receiver, std::function<void()> done);
 
     // Back to the start of a process (tests).
     static void ResetStatics();

@@ -74,6 +74,17 @@ engine::Sprite GetPosition::SpriteFor(std::int32_t n) const {
     return it == NumSprite.end() ? nullptr : it->second;
 }
 
+void GetPosition::ShowNextPreview() {
+    if (IsnextBlock1) {
+        if (auto* s = nextBlock1.Get()) s->SetActive(true);
+        IsnextBlock1 = false;
+    }
+    if (IsnextBlock2) {
+        if (auto* s = nextBlock2.Get()) s->SetActive(true);
+        IsnextBlock2 = false;
+    }
+}
+
 void GetPosition::RandonNextNum() {
     GameUser* user = GameUser::Instance();
     for (int row = 0; row < kRows; ++row)

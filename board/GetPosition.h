@@ -48,6 +48,10 @@ public:
     // Draws one number into a preview slot (its picture and label).
     void RandomNum(engine::Object* nextBlock);
 
+    // Shows again each preview slot the latest draw filled, and clears its flag: the preview
+    // comes back when a spawned block arrives.
+    void ShowNextPreview();
+
     // The picture a block with this number shows: the last entry for 8192 and above, else the
     // map entry; null when there is none (the block then keeps its picture).
     engine::Sprite SpriteFor(std::int32_t n) const;

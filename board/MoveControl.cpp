@@ -355,31 +355,22 @@ engine::Sequence MoveControl::DeathAni() {
 // ---------------------------------------------------------------- the resolver's own spawn
 
 void MoveControl::CreatBlock() {
+    // As the spawn of a settled block, except that the falling steps are not held while the
+    // new blocks slide in, and the arrivals only place them and bring the preview back.
     newBlock1.Reset();
     newBlock2.Reset();
     IsTwo = false;
     GetPosition* gp = GetPosition::MyselfInstance;
-    GameMain* gm = GameMain::main;
-    if (!gp || !gm) return;
-    auto spawn = [&](Object* slot) {
-        Object* go = gm->GetGoFromPool();
-        if (!go) return go;
-        Block::SetLabel(go, Block::LabelOf(slot));
-        auto* to = go->GetComponent<engine::SpriteRenderer>();
-        auto* from = slot->GetComponent<engine::SpriteRenderer>();
-        if (to && from) to->sprite = from->sprite;
-        go->SetLocalPosition(slot->localPosition());
-        return go;
-    };
+    if (!gp) return;
     Object* slot1 = gp->nextBlock1.Get();
     Object* slot2 = gp->nextBlock2.Get();
     if (slot1 && slot1->activeSelf()) {
-        newBlock1 = spawn(slot1);
+        newBlock1 = Block::TakeFromSlot(slot1);
         NewBlock1Move();
         if (Block* b = Block::Of(newBlock1.Get())) b->newBlock1 = newBlock1;
     }
     if (slot2 && slot2->activeSelf()) {
-        newBlock2 = spawn(slot2);
+        newBlock2 = Block::TakeFromSlot(slot2);
         NewBlock2Move();
         if (Block* b = Block::Of(newBlock2.Get())) b->newBlock2 = newBlock2;
     }
@@ -396,40 +387,24 @@ void MoveControl::CreatBlock() {
     if (slot2) slot2->SetActive(false);
 }
 
-namespace {
-void ShowFlaggedSlots() {
-    GetPosition* gp = GetPosition::MyselfInstance;
-    if (!gp) return;
-    if (gp->IsnextBlock1) {
-        if (auto* s = gp->nextBlock1.Get()) s->SetActive(true);
-        gp->IsnextBlock1 = false;
-    }
-    if (gp->IsnextBlock2) {
-        if (auto* s = gp->nextBlock2.Get()) s->SetActive(true);
-        gp->IsnextBlock2 = false;
-    }
+void MoveControl::NewBlock1Move() {
+    engine::Ref<MoveControl> self(this);
+    Block::SlideToSpawn(newBlock1.Get(), -0.65f, self, [self] { self->OnNewBlock1MoveEnd(); });
 }
 
-void Slide(MoveControl* owner, Object* go, float x, void (MoveControl::*done)()) {
-    if (!go) return;
-    engine::Ref<MoveControl> self(owner);
-    go->world()->Move(go, {x, boardlinks::NewBlockY(), 0}, 0.12).SetEase(engine::Ease::easeInSine).OnComplete(self, [self, done] {
-        if (MoveControl* o = self.Get()) (o->*done)();
-    });
+void MoveControl::NewBlock2Move() {
+    engine::Ref<MoveControl> self(this);
+    Block::SlideToSpawn(newBlock2.Get(), 0.65f, self, [self] { self->OnNewBlock2MoveEnd(); });
 }
-}  // namespace
-
-void MoveControl::NewBlock1Move() { Slide(this, newBlock1.Get(), -0.65f, &MoveControl::OnNewBlock1MoveEnd); }
-void MoveControl::NewBlock2Move() { Slide(this, newBlock2.Get(), 0.65f, &MoveControl::OnNewBlock2MoveEnd); }
 
 void MoveControl::OnNewBlock1MoveEnd() {
     if (Block* b = Block::Of(newBlock1.Get())) b->curYIndex = 2;
-    ShowFlaggedSlots();
+    if (GetPosition* gp = GetPosition::MyselfInstance) gp->ShowNextPreview();
 }
 
 void MoveControl::OnNewBlock2MoveEnd() {
     if (Block* b = Block::Of(newBlock2.Get())) b->curYIndex = 3;
-    ShowFlaggedSlots();
+    if (GetPosition* gp = GetPosition::MyselfInstance) gp->ShowNextPreview();
 }
 
 // ---------------------------------------------------------------- resume

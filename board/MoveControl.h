@@ -10,6 +10,7 @@
 // The game-over tests StartGameOver and GameOver and the end sequence DeathAni are the
 // resolver's and are defined with it; the revive dialog that follows is the screens' part.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -80,7 +81,7 @@ public:
     // ---- score fly-ups
     void OnScoreEnd(engine::Object* scoreGo);
     void OnColorUpdate(float per);
-    // Starts the fade and the rise of a fly-up; `owner` receives the fade steps.
+    // Starts the fade (0.4 s, each step handed to `fade`) and the rise (0.48 s) of a fly-up.
     static void ScoreAni(engine::Object* scoreGo, const std::function<void(float)>& fade);
     // Doubles a block and scores the merge: the one rule behind both MergeEndScorce.
     static engine::Object* ScoreMerge(engine::Object* receiving);

@@ -27,7 +27,8 @@ Sprite Tile(int index) {
     Color fill = Color::Rgb(kFills[static_cast<std::size_t>(index)]);
     bool top = index == kBlockPictureCount - 1;
     Color rim = top ? Color::Rgb(0xF2C14E) : Darker(fill, 0.72f);
-    std::string name = "block_" + std::to_string(1 << (index + 1));
+    std::string name = "block_";
+    name += std::to_string(1 << (index + 1));
     return engine::sprites::RoundedRect(name, kTile, kTile, 22, fill, kPpu, rim, top ? 7 : 5);
 }
 
