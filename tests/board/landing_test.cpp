@@ -94,7 +94,9 @@ TEST_P(LandingMerges, PullEqualNeighboursOntoTheLandedBlock) {
     EXPECT_EQ(user().MyScorce, c.absorbed ? 8 : 0);
     EXPECT_TRUE(Block::blockMergeGoList.empty());
     EXPECT_FALSE(MoveControl::isMergeing);
-    if (c.absorbed) EXPECT_EQ(ChildCount() - FallingBlocks().size(), before - c.absorbed);
+    if (c.absorbed) {
+        EXPECT_EQ(ChildCount() - FallingBlocks().size(), before - c.absorbed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Neighbours, LandingMerges,
