@@ -15,11 +15,8 @@
 #include "engine/sdl/KeySwipes.h"
 #include "host/DesktopHost.h"
 
-#if __has_include("scene/GameApp.h")
-#include "scene/GameApp.h"
-#define QORB_HAVE_GAME_SCENE 1
-#endif
 #include "app/DemoScene.h"
+#include "scene/GameApp.h"
 
 namespace {
 
@@ -224,7 +221,6 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::World> demoWorld;
     engine::Object* demoFalling = nullptr;
-#ifdef QORB_HAVE_GAME_SCENE
     std::unique_ptr<scene::GameApp> game;
     if (!o.demo) {
         scene::GameAppOptions go;
@@ -238,9 +234,6 @@ int main(int argc, char** argv) {
         game = std::make_unique<scene::GameApp>(go);
     }
     engine::World* worldPtr = game ? &game->world() : nullptr;
-#else
-    engine::World* worldPtr = nullptr;
-#endif
     if (!worldPtr) {
         demoWorld = std::make_unique<engine::World>();
         backend.Attach(*demoWorld);
@@ -299,9 +292,7 @@ int main(int argc, char** argv) {
         if (o.quitAfter >= 0 && elapsed >= o.quitAfter) engine::Application::Quit();
     }
     backend.Stop();
-#ifdef QORB_HAVE_GAME_SCENE
     game.reset();
-#endif
     demoWorld.reset();
     host::Host::SetCurrent(nullptr);
     return exitCode;
