@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "board/Block.h"
-#include "board/GameMain.h"
+#include "app/KeyboardPlay.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/KeySwipes.h"
@@ -146,17 +145,12 @@ void OnSignal(int) { gStop = 1; }
 
 // Where the keyboard's swipes start: the falling block on screen, or nothing to steer.
 std::optional<engine::Vec2> SwipeOrigin(engine::World& world, engine::Object* demoFalling) {
-    engine::Camera* cam = world.mainCamera();
-    if (!cam) return std::nullopt;
-    if (demoFalling) return cam->WorldToScreenPoint(demoFalling->position()).xy();
-    // The newest block receives every touch; it is falling while it still takes gestures.
-    GameMain* gm = GameMain::main;
-    engine::Object* par = gm ? gm->BlockPar.Get() : nullptr;
-    if (!par || par->ChildCount() == 0) return std::nullopt;
-    engine::Object* last = par->GetChild(par->ChildCount() - 1);
-    Block* b = last ? last->GetComponent<Block>() : nullptr;
-    if (!b || !last->ActiveInHierarchy() || b->IsTouch) return std::nullopt;
-    return cam->WorldToScreenPoint(last->position()).xy();
+    if (demoFalling) {
+        engine::Camera* cam = world.mainCamera();
+        if (!cam) return std::nullopt;
+        return cam->WorldToScreenPoint(demoFalling->position()).xy();
+    }
+    return keyboard_play::FallingBlockOnScreen(world);
 }
 
 }  // namespace
@@ -264,7 +258,7 @@ int main(int argc, char** argv) {
             continue;
         }
         engine::InputSnapshot snap = backend.TakeInput();
-        float stroke = world.mainCamera() ? world.mainCamera()->PixelsPerUnit() : 60.0f;
+        float stroke = keyboard_play::StrokePixels(world);
         swipes.Apply(snap, [&] { return SwipeOrigin(world, demoFalling); }, stroke);
         world.SetNextInput(std::move(snap));
         double dt = engine::World::kFixedStep;
