@@ -36,10 +36,5 @@ DailyControls AddDailyToMenu(engine::World& w, BasePanel* menu);
 engine::Object* TemplateRoot(engine::World& w);
 // A five-pointed star picture, white (tinted by colour).
 engine::Sprite StarSprite();
-// The in- and out-animation of a dialog: a short pop in, a fade out.
-engine::Animator* AddPanelAnimator(engine::Object* panel);
-// A label named after its text key, with the English text until the panel localises it.
-engine::Text* AddLabel(engine::World& w, engine::Object* parent, const std::string& key, const std::string& english,
-                       engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, int fontSize);
 
 }  // namespace scene
