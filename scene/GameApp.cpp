@@ -15,10 +15,13 @@
 #include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
+#include "presentation/EffectWidget.h"
 #include "scene/GameScene.h"
 #include "scene/ScreenCapture.h"
+#include "screens/FlyStar.h"
 #include "screens/GamePanel.h"
 #include "screens/HammerPanel.h"
+#include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +52,9 @@ void GameApp::ResetGameStatics() {
     GetPosition::ResetStatics();
     boardlinks::ResetStandIns();
     InitScript::ResetForTests();
+    FlyStar::ResetStatics();
+    EffectWidget::ResetStatics();
+    LoadingPanel::ResetStatics();
     engine::Debug::Clear();
 }
 
