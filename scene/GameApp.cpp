@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "board/Block.h"
+#include "board/BlockGuide.h"
 #include "board/BoardLinks.h"
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
@@ -12,6 +13,7 @@
 #include "bridge/TavrelNative.h"
 #include "host/RecordingHost.h"
 #include "persistence/GameUser.h"
+#include "presentation/EffectWidget.h"
 #include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
@@ -20,6 +22,8 @@
 #include "scene/ScreenCapture.h"
 #include "screens/FlyStar.h"
 #include "screens/GamePanel.h"
+#include "screens/DailyPanel.h"
+#include "screens/FlyStar.h"
 #include "screens/HammerPanel.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
@@ -46,6 +50,11 @@ void GameApp::ResetGameStatics() {
     UIManager::ResetStatics();
     GamePanel::ResetStatics();
     HammerPanel::ResetStatics();
+    LoadingPanel::ResetStatics();
+    DailyPanel::ResetStatics();
+    FlyStar::ResetStatics();
+    EffectWidget::ResetStatics();
+    BlockGuide::ResetStatics();
     GameMain::ResetStatics();
     MoveControl::ResetStatics();
     Block::ResetStatics();
@@ -259,9 +268,6 @@ void GameApp::PressBack() {
 void GameApp::GoBackground() {
     world_->MakeCurrent();
     world_->SendApplicationPause(true);
-    // As a phone's engine does, the preferences reach the disk when the application leaves the
-    // foreground.
-    engine::PlayerPrefs::Save();
 }
 
 void GameApp::GoForeground() {
@@ -273,7 +279,6 @@ void GameApp::Quit() {
     if (!world_) return;
     world_->MakeCurrent();
     world_->SendApplicationQuit();
-    engine::PlayerPrefs::Save();
     engine::Application::Quit();
 }
 

@@ -101,12 +101,12 @@ public:
 
     // The device's back key, for one frame.
     void PressBack();
-    // The application goes to the background (the pause hooks run, then the preferences are
-    // written to disk) and comes back.
+    // The application goes to the background (the pause hooks run, then the engine writes the
+    // preferences to disk) and comes back.
     void GoBackground();
     void GoForeground();
-    // The application quits (the quit hooks run, the preferences are written to disk); the world
-    // stays until the app goes.
+    // The application quits (the quit hooks run, then the engine writes the preferences to disk);
+    // the world stays until the app goes.
     void Quit();
 
     // Puts every class-wide field of the game's classes back to its initial value. A class with

@@ -31,13 +31,9 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     parts.board = BuildBoard(w);
     engine::Object* gameGo = parts.board.root;
 
-    // A thin rail over the preview, at the top of the board.
+    // The mark of the board's top edge, above the preview; the layout moves it with the board.
     engine::Object* up = w.CreateObject("up", gameGo);
-    up->SetLocalPosition({0, 7.0f, 0});
-    auto* rail = up->AddComponent<engine::SpriteRenderer>();
-    rail->sprite = kit::Pictures::Square();
-    rail->color = engine::Color(1, 1, 1, 0.14f);
-    rail->size = {8.0f, 0.06f};
+    up->SetLocalPosition({0, 7.05f, 0});
 
     // The canvas waits hidden until the screen manager has started.
     engine::Object* canvas = BuildCanvas(w);

@@ -2,6 +2,7 @@
 
 #include "board/GameMain.h"
 #include "board/RevivePanel.h"
+#include "persistence/LocalizationText.h"
 #include "presentation/AudioSystem.h"
 #include "scene/PanelsKit.h"
 #include "screens/EndPanel.h"
@@ -47,18 +48,18 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
     const char* nums[] = {"2", "4", "8", "16"};
     const Color tones[] = {Color::Rgb(0x39C2B0), Color::Rgb(0xFFC93C), Color::Rgb(0xFF8A3D), Color::Rgb(0xF25C5C)};
     for (int i = 0; i < 4; ++i) {
-        Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.88f}, {-168.0f + 112 * i, 0}, {96, 96});
+        Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.86f}, {-168.0f + 112 * i, 0}, {96, 96});
         AddImage(b, Pictures::RoundedCard(), tones[i]);
         Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {96, 96}, 44, Theme::Light);
     }
-    Label(w, root, "labTitle", "Qorb Block", {0.5f, 0.77f}, {0, 0}, {680, 110}, 86, Theme::Light);
+    Label(w, root, "labTitle", "Qorb Block", {0.5f, 0.75f}, {0, 0}, {680, 110}, 86, Theme::Light);
 
-    Object* best = Rect(w, root, "BestBox", {0.5f, 0.6f}, {0, 0}, {320, 118});
+    Object* best = Rect(w, root, "BestBox", {0.5f, 0.57f}, {0, 0}, {320, 118});
     AddImage(best, Pictures::RoundedCard(), Color(1, 1, 1, 0.08f));
     Label(w, best, "labBest", "BEST", kCentre, {0, 28}, {300, 40}, 28, Theme::Gold);
     menu->BestText = Label(w, best, "BestText", "0", kCentre, {0, -18}, {300, 64}, 54, Theme::Light);
 
-    WideButton(w, root, "StartBtn", {0.5f, 0.44f}, {0, 0}, {440, 124}, Theme::Primary, "labStart", "PLAY",
+    WideButton(w, root, "StartBtn", {0.5f, 0.41f}, {0, 0}, {440, 124}, Theme::Primary, "labStart", "PLAY",
                Pictures::IconPlay(), "MenuPanel.OnStartGame", [menu] { menu->OnStartGame(); });
 
     struct Round {
@@ -80,11 +81,11 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
          "labHowToPlay", "How to Play"},
     };
     for (int i = 0; i < 5; ++i) {
-        float x = -240.0f + 120 * i;
-        auto b = RoundButton(w, root, row[i].name, {0.5f, 0.28f}, {x, 0}, 96, Theme::Quiet, row[i].icon,
+        float x = -264.0f + 132 * i;
+        auto b = RoundButton(w, root, row[i].name, {0.5f, 0.25f}, {x, 0}, 96, Theme::Quiet, row[i].icon,
                              row[i].handler, row[i].fn);
         if (std::string(row[i].name) == "SoundBtn") menu->SoundImage = b.icon;
-        Caption(w, root, row[i].key, row[i].text, {0.5f, 0.28f}, {x, -74}, kSoftLight);
+        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -74}, {130, 34}, 19, kSoftLight);
     }
     menu->BlockParGo = board.blockPar;
     return menu;
@@ -98,15 +99,15 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     auto* game = root->AddComponent<GamePanel>();
     game->switchAnim = anim;
 
-    // The score at the top.
-    Object* top = Rect(w, root, "TopGO", kTop, {0, -110}, {300, 180});
+    // The score at the top, compact enough to stay above the preview on wide screens.
+    Object* top = Rect(w, root, "TopGO", kTop, {0, -78}, {330, 130});
     set.topGO = top;
-    Label(w, top, "labScore", "SCORE", kCentre, {0, 62}, {280, 36}, 26, kSoftLight);
-    engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 10}, {300, 76}, 66, Theme::Light);
-    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -58}, {230, 46});
+    Label(w, top, "labScore", "SCORE", kCentre, {0, 46}, {280, 30}, 22, kSoftLight);
+    engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 6}, {320, 62}, 56, Theme::Light);
+    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -44}, {220, 38});
     AddImage(bestPill, Pictures::Pill(), Color(1, 1, 1, 0.12f));
-    Label(w, bestPill, "labBest", "BEST", kCentre, {-58, 0}, {100, 40}, 22, Theme::Gold);
-    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {44, 0}, {120, 40}, 28, Theme::Light);
+    Label(w, bestPill, "labBest", "BEST", kCentre, {-54, 0}, {100, 34}, 20, Theme::Gold);
+    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {42, 0}, {120, 34}, 26, Theme::Light);
 
     // Controls: pause and settings on the left, restart and hammer on the right.
     RoundButton(w, root, "PauseBtn", {0, 1}, {60, -150}, 84, Theme::Quiet, Pictures::IconPause(), "GamePanel.OnPause",
@@ -120,10 +121,9 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     set.restartBtn = restart.image;
     set.hammerBtn = hammer.image;
 
-    // The frame behind the preview of the next block.
-    Object* next = Rect(w, root, "BlockImage", kCentre, {0, 335}, {236, 108});
-    set.blockImage = AddImage(next, Pictures::RoundedCard(), Color(1, 1, 1, 0.07f));
-    Label(w, next, "labNext", "NEXT", {0.5f, 1}, {0, 16}, {200, 30}, 20, kSoftLight);
+    // A soft plate behind the preview of the next block.
+    Object* next = Rect(w, root, "BlockImage", kCentre, {0, 335}, {300, 150});
+    set.blockImage = AddImage(next, Pictures::RoundedCard(), Color(1, 1, 1, 0.04f));
 
     // The start prompt over the board (shown by the menu's start, hidden by the first tap).
     engine::Text* tap = Label(w, root, "TapToStart", "Tap to start", kCentre, {0, -60}, {640, 90}, 54, Theme::Light);
@@ -191,24 +191,24 @@ PausePanel* BuildPause(World& w, Object* canvas) {
     auto* anim = AddSwitchAnim(root, Clip::Pop);
     auto* p = root->AddComponent<PausePanel>();
     p->switchAnim = anim;
-    Object* card = DialogCard(w, root, {560, 820});
-    DialogTitle(w, card, "labPaused", "PAUSED", 330);
-    WideButton(w, card, "ResumeBtn", kCentre, {0, 190}, {440, 104}, Theme::Primary, "labResume", "Resume",
+    Object* card = DialogCard(w, root, {560, 740});
+    DialogTitle(w, card, "labPaused", "PAUSED", 290);
+    WideButton(w, card, "ResumeBtn", kCentre, {0, 160}, {440, 104}, Theme::Primary, "labResume", "Resume",
                Pictures::IconPlay(), "PausePanel.OnResume", [p] { p->OnResume(); });
-    WideButton(w, card, "RestartBtn", kCentre, {0, 66}, {440, 104}, Theme::Secondary, "labRestart", "Restart",
+    WideButton(w, card, "RestartBtn", kCentre, {0, 38}, {440, 104}, Theme::Secondary, "labRestart", "Restart",
                Pictures::IconRestart(), "PausePanel.OnRestart", [p] { p->OnRestart(); });
-    WideButton(w, card, "HomeBtn", kCentre, {0, -58}, {440, 104}, Theme::Quiet, "labHome", "Home", Pictures::IconHome(),
+    WideButton(w, card, "HomeBtn", kCentre, {0, -84}, {440, 104}, Theme::Quiet, "labHome", "Home", Pictures::IconHome(),
                "PausePanel.OnBackHome", [p] { p->OnBackHome(); });
-    auto sound = RoundButton(w, card, "SoundBtn", kCentre, {-150, -210}, 92, Theme::Quiet, Pictures::IconSoundOn(),
+    auto sound = RoundButton(w, card, "SoundBtn", kCentre, {-150, -222}, 92, Theme::Quiet, Pictures::IconSoundOn(),
                              "PausePanel.OnSoundSwitch", [p] { p->OnSoundSwitch(true); });
     p->SoundBtn = sound.icon;
-    RoundButton(w, card, "RankBtn", kCentre, {0, -210}, 92, Theme::Quiet, Pictures::IconRank(), "PausePanel.OnRank",
+    RoundButton(w, card, "RankBtn", kCentre, {0, -222}, 92, Theme::Quiet, Pictures::IconRank(), "PausePanel.OnRank",
                 [p] { p->OnRank(); });
-    RoundButton(w, card, "ReminderBtn", kCentre, {150, -210}, 92, Theme::Quiet, Pictures::IconBell(),
+    RoundButton(w, card, "ReminderBtn", kCentre, {150, -222}, 92, Theme::Quiet, Pictures::IconBell(),
                 "PausePanel.RequestLocalNotice", [p] { p->RequestLocalNotice(); });
-    Caption(w, card, "labSound", "Sound", kCentre, {-150, -288}, Theme::InkSoft);
-    Caption(w, card, "labRank", "Leaderboard", kCentre, {0, -288}, Theme::InkSoft);
-    Caption(w, card, "labReminder", "Daily reminder", kCentre, {150, -288}, Theme::InkSoft);
+    Caption(w, card, "labSound", "Sound", kCentre, {-150, -298}, Theme::InkSoft);
+    Caption(w, card, "labRank", "Leaderboard", kCentre, {0, -298}, Theme::InkSoft);
+    Caption(w, card, "labReminder", "Daily reminder", kCentre, {150, -298}, Theme::InkSoft);
     return p;
 }
 
@@ -298,10 +298,6 @@ SettingsPanel* BuildSettings(World& w, Object* canvas) {
     auto sound = WideButton(w, card, "SoundRow", kCentre, {0, 236}, {460, 96}, Theme::Quiet, "labSound", "Sound",
                             Pictures::IconSoundOn(), "SettingsPanel.OnSoundSwitch", [s] { s->OnSoundSwitch(); });
     s->SoundImage = sound.icon;
-    if (sound.caption) {
-        sound.caption->alignment = engine::TextAnchor::MiddleLeft;
-        sound.caption->object()->rectTransform()->SetAnchoredPosition({40, 0});
-    }
     engine::Text* state = Label(w, sound.root, "SoundState", "On", {1, 0.5f}, {-70, 0}, {110, 60}, 34, Theme::Gold);
     s->SoundState = state;
     WideButton(w, card, "ReminderRow", kCentre, {0, 124}, {460, 96}, Theme::Quiet, "labReminder", "Daily reminder",
@@ -350,6 +346,19 @@ PanelSet BuildPanels(World& w, Object* canvas, const BoardHooks& board) {
     set.revive = BuildRevive(w, canvas);
     set.settings = BuildSettings(w, canvas);
     set.menu->TapToStart = set.game->object()->Find("TapToStart")->GetComponent<engine::Text>();
+
+    // The preview's caption, beside it on the board.
+    if (board.gameGo) {
+        Object* cap = w.CreateObject("labNext", board.gameGo);
+        cap->SetLocalPosition({-2.35f, 6.05f, 0});
+        auto* t = cap->AddComponent<engine::TextMesh>();
+        t->text = "NEXT";
+        t->fontSize = 30;
+        t->characterSize = 0.012f;
+        t->color = kSoftLight;
+        t->sortingOrder = 2;
+        cap->AddComponent<LocalizationText>()->key = "labNext";
+    }
 
     // The mask over the board while the game waits for its start tap.
     if (board.gameGo) {

@@ -116,17 +116,19 @@ engine::Sprite Pictures::Pill() {
     return s;
 }
 engine::Sprite Pictures::Disc() {
-    static engine::Sprite s = engine::sprites::Circle("ui_disc", 128);
+    // Scaled whole, never nine-sliced, so that it stays round at any size.
+    static engine::Sprite s = [] {
+        auto d = std::make_shared<engine::SpriteData>(*engine::sprites::Circle("ui_disc", 128));
+        for (float& b : d->border) b = 0;
+        return engine::Sprite(d);
+    }();
     return s;
 }
 engine::Sprite Pictures::Ring() {
     static engine::Sprite s = engine::sprites::Ring("ui_ring", 256, 22);
     return s;
 }
-engine::Sprite Pictures::Square() {
-    static engine::Sprite s = engine::sprites::RoundedRect("ui_square", 8, 8, 0);
-    return s;
-}
+engine::Sprite Pictures::Square() { return {}; }  // no picture: a plain rectangle of the colour
 engine::Sprite Pictures::IconPause() {
     static engine::Sprite s = Paint("icon_pause", kIcon, [](P p) {
         return std::min(Box(p, {34, 48}, {8, 26}, 4), Box(p, {62, 48}, {8, 26}, 4));
@@ -324,7 +326,12 @@ ButtonParts RoundButton(engine::World& w, engine::Object* parent, const std::str
     b.button = b.root->AddComponent<engine::Button>();
     Bind(b.button, handler, std::move(onClick));
     if (icon) {
-        engine::Object* io = Stretch(w, b.root, "Icon", diameter * 0.22f, diameter * 0.22f, diameter * 0.22f, diameter * 0.22f);
+        // The icon keeps its share of the button when the button is resized.
+        engine::Object* io = w.CreateObject("Icon", b.root);
+        auto* rt = io->AddComponent<engine::RectTransform>();
+        rt->anchorMin = {0.22f, 0.22f};
+        rt->anchorMax = {0.78f, 0.78f};
+        rt->sizeDelta = {0, 0};
         b.icon = AddImage(io, std::move(icon), Theme::Light);
     }
     return b;

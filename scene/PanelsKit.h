@@ -35,7 +35,7 @@ struct Pictures {
     static engine::Sprite Pill();         // fully rounded ends (9-slice)
     static engine::Sprite Disc();         // a circle
     static engine::Sprite Ring();         // the countdown ring
-    static engine::Sprite Square();       // a plain square (dims, masks)
+    static engine::Sprite Square();       // none: images and sprites draw a plain rectangle
     // Icons, white on transparent.
     static engine::Sprite IconPause();
     static engine::Sprite IconRestart();

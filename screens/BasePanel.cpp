@@ -5,6 +5,7 @@
 #include "persistence/Localization.h"
 #include "presentation/utils.h"
 #include "screens/GamePanel.h"
+#include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
 
 BasePanel::BasePanel(const BasePanel& o)
@@ -147,9 +148,8 @@ void BasePanel::FinishSwitch(SwitchKind kind) {
             return;
         }
         case SwitchKind::Scene:
-            // The loading screen takes scene switches over; this game has one scene, so a
-            // request is logged and the panel stays where it is.
-            engine::Debug::Log("NextScene: no loading screen for \"" + nextScene + "\"");
+            // The loading screen takes over; this panel is not hidden.
+            LoadingPanel::NextScene(nextScene);
             return;
         case SwitchKind::Function: {
             bool animated = switchAnim && object()->ActiveInHierarchy();
