@@ -9,6 +9,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "persistence/GameUser.h"
+#include "persistence/Storage.h"
 #include "screens/GamePanel.h"
 #include "screens/UIManager.h"
 
@@ -78,7 +79,10 @@ bool BlockGuide::Running() { return GameUser::Instance()->guideStep < 6; }
 
 void BlockGuide::Advance() {
     GameUser::Instance()->guideStep += 1;
+    // Saved at once, to disk too: a player who leaves now, however the run ends, comes back to
+    // this step.
     boardlinks::SaveUser();
+    Storage::SaveConfig();
 }
 
 void BlockGuide::ResetStatics() { hintHomes.clear(); }
@@ -91,6 +95,13 @@ bool BlockGuide::GamePaused() {
 // ------------------------------------------------------------------ the step
 
 void BlockGuide::Guide(Block& b) {
+    // Until the in-game panel is shown (the menu is up), the board sees the menu's touches too:
+    // they must not play the tutorial, nor be kept for when it shows.
+    if (!boardlinks::InGamePanelShown()) {
+        ClearRequest(b);
+        if (!Block::isGuide3) b.IsSpeedUp = false;
+        return;
+    }
     GameMain* gm = GameMain::main;
     if (gm)
         if (auto* m = gm->MaskGamePanel.Get()) SetShown(engine::Ref<engine::Object>(m->object()), true);
