@@ -83,7 +83,13 @@ void MenuPanel::OnStartGame() {
         auto* mgr = UIManager::selfInstance;
         if (mgr && mgr->gamePanel) mgr->gamePanel->object()->SetActive(true);
         if (auto* b = BlockParGo.Get()) b->SetActive(true);
-        if (GameUser::Instance()->guideStep > 5) Invoke("start", 0.05f, [this] { start(); });
+        if (GameUser::Instance()->guideStep > 5) {
+            Invoke("start", 0.05f, [this] { start(); });
+        } else if (GameUser::Instance()->IsGamePause && mgr && mgr->gamePanel) {
+            // The tutorial shows no start prompt, so a tutorial left paused behind the menu (the
+            // pause dialog's way home) is handed back here, or nothing would ever resume it.
+            mgr->gamePanel->OnResume();
+        }
     });
 }
 
