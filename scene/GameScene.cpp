@@ -6,6 +6,7 @@
 #include "scene/EffectsScene.h"
 #include "scene/HowToPlayScene.h"
 #include "scene/PanelsKit.h"
+#include "scene/TutorialScene.h"
 #include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
@@ -67,6 +68,8 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     ui->RestartBtn = p.restartBtn;
     ui->BlockImage = p.blockImage;
     ui->up = up;
+    // The hammer, milestone and rating dialogs with the celebration, and the tutorial's hints.
+    BuildTutorialAndDialogs(w, canvas, ui, parts.board.driver, p.game.Get());
     uiGo->SetActive(true);  // the start-up
 
     ShowSoundIcons(parts.panels, parts.board.driver);

@@ -1,0 +1,168 @@
+#include "scene/TutorialPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace scene::tutorial {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct P {
+    float x, y;
+};
+float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+float Circle(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
+float Capsule(P p, P a, P b, float r) {
+    float bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+    float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
+    return Len(px - bx * h, py - by * h) - r;
+}
+float Box(P p, P c, P half, float r) {
+    float qx = std::fabs(p.x - c.x) - half.x + r, qy = std::fabs(p.y - c.y) - half.y + r;
+    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+// Inside test of a simple polygon (even-odd), with the distance to its edges as magnitude.
+float Polygon(P p, const std::vector<P>& v) {
+    float d = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const P& a = v[i];
+        const P& b = v[j];
+        float ex = b.x - a.x, ey = b.y - a.y;
+        float h = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / std::max(1e-6f, ex * ex + ey * ey), 0.0f, 1.0f);
+        d = std::min(d, Len(p.x - a.x - ex * h, p.y - a.y - ey * h));
+        if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
+    }
+    return inside ? -d : d;
+}
+
+// Coverage from a signed distance (pixels of the 96 grid), 4 x 4 samples a pixel.
+template <class F>
+engine::Sprite Paint(const char* name, int size, F sdf) {
+    auto s = std::make_shared<engine::SpriteData>();
+    s->name = name;
+    s->width = s->height = size;
+    s->pixels.resize(static_cast<std::size_t>(size) * size);
+    float scale = 96.0f / size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float cover = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
+                    if (sdf(p) <= 0) cover += 1;
+                }
+            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, cover / 16));
+        }
+    return s;
+}
+
+// Alpha from a function of the point (0..1), for soft pictures.
+template <class F>
+engine::Sprite Shade(const char* name, int size, F alpha) {
+    auto s = std::make_shared<engine::SpriteData>();
+    s->name = name;
+    s->width = s->height = size;
+    s->pixels.resize(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            P p{(x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1};  // -1..1, y down
+            float a = std::clamp(alpha(p), 0.0f, 1.0f);
+            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, a));
+        }
+    return s;
+}
+
+}  // namespace
+
+engine::Sprite Pictures::Star() {
+    static engine::Sprite s = Paint("rate_star", 128, [](P p) {
+        std::vector<P> v;
+        for (int i = 0; i < 10; ++i) {
+            float r = i % 2 == 0 ? 44.0f : 19.0f;
+            float a = -kPi / 2 + i * kPi / 5;
+            v.push_back({48 + r * std::cos(a), 51 + r * std::sin(a)});
+        }
+        return Polygon(p, v) - 2.5f;  // a little fuller, with rounded tips
+    });
+    return s;
+}
+
+engine::Sprite Tinted(const engine::Sprite& src, engine::Color c, const char* name) {
+    auto s = std::make_shared<engine::SpriteData>(*src);
+    s->name = name;
+    for (auto& px : s->pixels) px = engine::sprites::Pack(engine::sprites::Unpack(px) * c);
+    return s;
+}
+
+engine::Sprite Pictures::StarOff() {
+    static engine::Sprite s = Tinted(Star(), engine::Color::Rgb(0xD9D3C4), "rate_star_off");
+    return s;
+}
+
+engine::Sprite Pictures::StarOn() {
+    static engine::Sprite s = Tinted(Star(), engine::Color::Rgb(0xFFC93C), "rate_star_on");
+    return s;
+}
+
+engine::Sprite Pictures::Rays() {
+    static engine::Sprite s = Shade("celebration_rays", 256, [](P p) {
+        float r = Len(p.x, p.y);
+        if (r > 1) return 0.0f;
+        float ang = std::atan2(p.y, p.x);
+        float ray = 0.5f + 0.5f * std::cos(ang * 12);  // twelve rays
+        ray = std::pow(ray, 3.0f);
+        float fade = 1 - r;
+        return ray * fade * fade * 0.9f + (r < 0.25f ? (0.25f - r) * 1.6f : 0);
+    });
+    return s;
+}
+
+engine::Sprite Pictures::Glow() {
+    static engine::Sprite s = Shade("celebration_glow", 128, [](P p) {
+        float r = Len(p.x, p.y);
+        return r >= 1 ? 0.0f : (1 - r) * (1 - r);
+    });
+    return s;
+}
+
+engine::Sprite Pictures::Finger() {
+    static engine::Sprite s = Paint("guide_finger", 128, [](P p) {
+        float finger = Capsule(p, {40, 12}, {40, 52}, 9.5f);
+        float knuckles = std::min(Capsule(p, {54, 42}, {54, 56}, 8), Capsule(p, {67, 46}, {67, 58}, 7.5f));
+        float thumb = Capsule(p, {24, 58}, {32, 70}, 8);
+        float palm = Box(p, {52, 70}, {22, 18}, 12);
+        float hand = std::min({finger, knuckles, thumb, palm});
+        float cuff = Box(p, {54, 90}, {18, 5}, 3);
+        return std::min(hand, cuff);
+    });
+    return s;
+}
+
+engine::Sprite Pictures::Arrow() {
+    static engine::Sprite s = Paint("guide_arrow", 128, [](P p) {
+        float shaft = Capsule(p, {10, 48}, {58, 48}, 10);
+        std::vector<P> head{{50, 18}, {90, 48}, {50, 78}};
+        return std::min(shaft, Polygon(p, head) - 3);
+    });
+    return s;
+}
+
+engine::Sprite Pictures::Badge() {
+    static engine::Sprite s = Paint("dialog_badge", 192, [](P p) { return Circle(p, {48, 48}, 47); });
+    return s;
+}
+
+engine::Sprite Pictures::Touch() {
+    static engine::Sprite s = Paint("guide_touch", 96, [](P p) {
+        float ring = std::fabs(Circle(p, {48, 48}, 34)) - 5;
+        return std::min(ring, Circle(p, {48, 48}, 14));
+    });
+    return s;
+}
+
+}  // namespace scene::tutorial
