@@ -107,6 +107,8 @@ inline void FullMiddleLanes(GameUser& u) {
         }
     u.MyScorce = 120;
     u.bestRecord = 900;
+    // The largest number of the saved game, so that no milestone dialog is due when play resumes.
+    u.curMaxNum = 2048;
 }
 
 }  // namespace screens_test
