@@ -13,17 +13,15 @@
 #include "bridge/TavrelNative.h"
 #include "host/RecordingHost.h"
 #include "persistence/GameUser.h"
-#include "presentation/EffectWidget.h"
 #include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
 #include "presentation/EffectWidget.h"
 #include "scene/GameScene.h"
 #include "scene/ScreenCapture.h"
-#include "screens/FlyStar.h"
-#include "screens/GamePanel.h"
 #include "screens/DailyPanel.h"
 #include "screens/FlyStar.h"
+#include "screens/GamePanel.h"
 #include "screens/HammerPanel.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
@@ -61,9 +59,6 @@ void GameApp::ResetGameStatics() {
     GetPosition::ResetStatics();
     boardlinks::ResetStandIns();
     InitScript::ResetForTests();
-    FlyStar::ResetStatics();
-    EffectWidget::ResetStatics();
-    LoadingPanel::ResetStatics();
     engine::Debug::Clear();
 }
 

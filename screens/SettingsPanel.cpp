@@ -10,6 +10,7 @@
 #include "screens/KeyBoardListener.h"
 #include "screens/MenuPanel.h"
 #include "screens/NoticeFlow.h"
+#include "screens/PausePanel.h"
 #include "screens/RankFlow.h"
 #include "screens/ReStartPanel.h"
 #include "screens/UIManager.h"
@@ -77,8 +78,10 @@ void SettingsPanel::OnSoundSwitch() {
     // Keep the other sound icons in step with the setting.
     auto* ui = UIManager::selfInstance;
     GameMain* gm = GameMain::main;
-    if (ui && gm && ui->meunPanel && ui->meunPanel->SoundImage)
-        ui->meunPanel->SoundImage->sprite = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
+    if (!ui || !gm) return;
+    engine::Sprite icon = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
+    if (ui->meunPanel && ui->meunPanel->SoundImage) ui->meunPanel->SoundImage->sprite = icon;
+    if (ui->pausePanel && ui->pausePanel->SoundBtn) ui->pausePanel->SoundBtn->sprite = icon;
 }
 
 void SettingsPanel::OnReminder() {
