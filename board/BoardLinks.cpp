@@ -1,19 +1,14 @@
 #include "board/BoardLinks.h"
 
+#include "board/RevivePanel.h"
 #include "bridge/TavrelAds.h"
 #include "bridge/TavrelAdsInstance.h"
 #include "engine/Engine.h"
 #include "presentation/AudioSystem.h"
+#include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/HammerPanel.h"
 #include "screens/UIManager.h"
-
-// The loss screens come with the screens' game-over flow.
-#if __has_include("board/RevivePanel.h") && __has_include("screens/EndPanel.h")
-#include "screens/EndPanel.h"
-#include "board/RevivePanel.h"
-#define QORB_HAS_LOSS_SCREENS 1
-#endif
 
 namespace boardlinks {
 namespace {
@@ -57,12 +52,10 @@ void SaveUser() { GameUser::Save(); }
 
 void ShowLossScreen(bool offerRevive) {
     using com::tavrel::TavrelAds;
-#ifdef QORB_HAS_LOSS_SCREENS
     if (UIManager* ui = UIManager::selfInstance) {
         BasePanel* panel = offerRevive ? static_cast<BasePanel*>(ui->revivePanel.Get()) : static_cast<BasePanel*>(ui->endPanel.Get());
         if (panel) panel->object()->SetActive(true);
     }
-#endif
     TavrelAds::invokeAds(TavrelAds::TA_ADD_UM_EVENT, offerRevive ? TavrelAds::EVENT_END_ONCE : TavrelAds::EVENT_END_SECOND);
 }
 
