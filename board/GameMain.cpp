@@ -10,6 +10,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "persistence/GameUser.h"
+#include "presentation/TextWidget.h"
 
 using engine::Object;
 
@@ -230,4 +231,35 @@ void GameMain::AddGoToPool(Object* Go) {
 
 bool GameMain::IsPooled(const Object* go) {
     return go && std::any_of(BlockPool.begin(), BlockPool.end(), [go](const engine::Ref<Object>& r) { return r == go; });
+}
+
+// ---------------------------------------------------------------- text effects
+
+TextWidget* GameMain::NewText(Object* useParent, engine::Vec2 bornPos, const std::string& str, engine::Color c, int fontSize) {
+    TextWidget* effect = nullptr;
+    while (!effect && !cacheTexts.empty()) {
+        effect = cacheTexts.front().Get();  // effects of an earlier scene are gone
+        cacheTexts.pop_front();
+    }
+    if (!effect) {
+        const Object* tmpl = engine::Templates::Load(TextWidget::kTemplatePath);
+        Object* go = tmpl ? world()->Instantiate(tmpl, useParent) : nullptr;
+        effect = go ? go->GetComponent<TextWidget>() : nullptr;
+        if (!effect) return nullptr;
+    }
+    Object* go = effect->object();
+    go->SetName("text");
+    go->SetParent(useParent);
+    go->SetLocalScale({1, 1, 1});
+    go->SetLocalRotation(0);
+    go->SetPosition({bornPos.x, bornPos.y, 0});
+    go->SetActive(true);
+    effect->TextInit(str, c, fontSize);
+    return effect;
+}
+
+void GameMain::RecycleText(TextWidget* text) {
+    if (!text) return;
+    engine::Ref<TextWidget> r(text);
+    if (std::find(cacheTexts.begin(), cacheTexts.end(), r) == cacheTexts.end()) cacheTexts.push_back(r);
 }

@@ -58,6 +58,12 @@ public:
     // Whether an object is waiting in the pool.
     static bool IsPooled(const engine::Object* go);
 
+    // The text-effect pool: a text effect (the oldest queued one, else a new one from the
+    // text-effect template) named "text" under `useParent` at the world point `bornPos`,
+    // showing `str`; and the return of one, queued once however often it is returned.
+    TextWidget* NewText(engine::Object* useParent, engine::Vec2 bornPos, const std::string& str, engine::Color c, int fontSize);
+    static void RecycleText(TextWidget* text);
+
     // Back to the start of a process (tests).
     static void ResetStatics();
 

@@ -42,8 +42,5 @@ void TextWidget::Clear(bool isRemove) {
         if (auto* w = world()) w->Destroy(object());
         return;
     }
-    // Back into the driver's text pool, unless it is already there.
-    engine::Ref<TextWidget> me(this);
-    auto& pool = GameMain::cacheTexts;
-    if (std::find(pool.begin(), pool.end(), me) == pool.end()) pool.push_back(me);
+    GameMain::RecycleText(this);
 }

@@ -3,6 +3,7 @@
 // and the board wipe after the tutorial.
 #include "BoardFixture.h"
 #include "engine/Prefs.h"
+#include "presentation/TextWidget.h"
 
 namespace boardtest {
 namespace {
@@ -306,6 +307,37 @@ TEST_F(BoardTest, TheEndOfTheTutorialWipesTheBoardAndStartsTheFirstGame) {
     EXPECT_EQ(FallingBlocks().size(), 1u);
     EXPECT_EQ(Block::LabelOf(FallingBlocks()[0]), "4");
     EXPECT_EQ(first->localScale().x, 1.0f);  // pooled blocks are put back to full size
+}
+
+}  // namespace
+}  // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+TEST_F(BoardTest, TextEffectsComeFromTheTemplateAndAreReused) {
+    engine::Templates::Clear();
+    Object* tmpl = world->CreateObject("TextEffectTemplate");
+    tmpl->SetActive(false);
+    auto* mesh = tmpl->AddComponent<engine::TextMesh>();
+    tmpl->AddComponent<TextWidget>()->text = mesh;
+    engine::Templates::Register(TextWidget::kTemplatePath, tmpl);
+
+    Object* parent = world->CreateObject("effects");
+    TextWidget* t = parts.driver->NewText(parent, {1.5f, -2}, "+64", engine::Color(1, 0, 0, 0.3f), 30);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->object()->name(), "text");
+    EXPECT_EQ(t->object()->parent(), parent);
+    EXPECT_TRUE(t->object()->activeSelf());
+    EXPECT_EQ(t->object()->position(), Vec3(1.5f, -2, 0));
+    EXPECT_EQ(t->text->text, "+64");
+    EXPECT_EQ(t->text->color.a, 1.0f);
+    t->Clear(false);
+    t->Clear(false);
+    EXPECT_EQ(GameMain::cacheTexts.size(), 1u);
+    EXPECT_EQ(parts.driver->NewText(parent, {0, 0}, "+8", engine::Color::White(), 30), t);
+    EXPECT_TRUE(GameMain::cacheTexts.empty());
+    engine::Templates::Clear();
 }
 
 }  // namespace
