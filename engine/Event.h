@@ -42,6 +42,12 @@ public:
         }
     }
     void Clear() { entries_.clear(); }
+    // Whether a handler with this key is registered (tools ask which receiver holds an event).
+    bool Contains(Key key) const {
+        for (const auto& e : entries_)
+            if (e->key == key) return true;
+        return false;
+    }
     bool Empty() const { return entries_.empty(); }
     std::size_t Count() const { return entries_.size(); }
 
