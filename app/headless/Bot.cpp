@@ -1,0 +1,563 @@
+#include "app/headless/Bot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/headless/Driver.h"
+#include "app/headless/Dump.h"
+#include "board/Block.h"
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "engine/Json.h"
+#include "persistence/GameUser.h"
+#include "screens/BasePanel.h"
+#include "screens/GamePanel.h"
+#include "screens/HammerPanel.h"
+
+using engine::json::Ordered;
+using engine::Object;
+using engine::Vec2;
+
+namespace headless {
+
+namespace {
+
+constexpr int kRows = GetPosition::kRows;
+constexpr int kLanes = GetPosition::kLanes;
+constexpr long long kPressGap = 30;                 // frames between two presses of one control
+constexpr long long kStuckFrames = 300 * 60;        // five minutes of game time
+constexpr long long kHiddenGrace = 60;              // frames a hidden block may wait for the pool
+constexpr int kMaxReboots = 20;
+
+Vec2 Cell(int row, int lane) { return {-3.25f + 1.3f * static_cast<float>(lane), 4.55f - 1.3f * static_cast<float>(row)}; }
+
+Object* CellObject(int row, int lane) {
+    if (row < 0 || row >= kRows || lane < 0 || lane >= kLanes) return nullptr;
+    return GetPosition::AllGO[row][lane].Get();
+}
+
+long long LabelNumber(const Object* go) {
+    auto n = Block::ParseNum(Block::LabelOf(go));
+    return n ? *n : 0;
+}
+
+bool BoardEmpty() {
+    for (int r = 0; r < kRows; ++r)
+        for (int l = 0; l < kLanes; ++l)
+            if (CellObject(r, l)) return false;
+    return true;
+}
+
+// The ways out of each screen, tried in order: the first control that can be pressed.
+struct WayOut {
+    const char* panel;
+    std::vector<std::string> handlers;
+};
+
+const std::vector<WayOut>& WaysOut() {
+    static const std::vector<WayOut> ways = {
+        {"RevivePanel", {"RevivePanel.OnVideoRevive"}},
+        {"EndPanel", {"EndPanel.OnRestart"}},
+        {"RatePanel", {"RatePanel.OnClose", "RatePanel.OnStar"}},
+        {"BigNumPanel", {"BigNumPanel.OnResume", "BigNumPanel.OnClose"}},
+        {"HammerPanel", {"HammerPanel.OnResume"}},
+        {"PausePanel", {"PausePanel.OnResume"}},
+        {"RestartPanel", {"RestartPanel.OnResume"}},
+        {"ReStartPanel", {"ReStartPanel.OnResume"}},
+        {"SettingsPanel", {"SettingsPanel.OnClose"}},
+        {"HowToPlayPanel", {"HowToPlayPanel.OnGotIt"}},
+        {"DailyPanel", {"DailyPanel.OnClaim"}},
+        {"MenuPanel", {"MenuPanel.OnStartGame"}},
+    };
+    return ways;
+}
+
+}  // namespace
+
+bool PolicyFromName(const std::string& name, Policy& out) {
+    if (name == "greedy") {
+        out = Policy::Greedy;
+        return true;
+    }
+    if (name == "random") {
+        out = Policy::Random;
+        return true;
+    }
+    return false;
+}
+
+std::string Summary::ToJson() const {
+    Ordered j = Ordered::object();
+    j["games"] = games;
+    j["frames"] = frames;
+    j["sim_seconds"] = std::round(simSeconds * 100) / 100;
+    j["wall_seconds"] = std::round(wallSeconds * 1000) / 1000;
+    j["speedup"] = wallSeconds > 0 ? std::round(simSeconds / wallSeconds) : 0.0;
+    j["spawns"] = spawns;
+    j["merges"] = merges;
+    Ordered mx = Ordered::object();
+    for (const auto& [n, count] : maxNumber) mx[std::to_string(n)] = count;
+    j["max_number"] = std::move(mx);
+    j["mean_score"] = std::round(meanScore * 100) / 100;
+    j["best_score"] = bestScore;
+    j["violations"] = violations;
+    return engine::json::Dump(j);
+}
+
+Bot::Bot(BotOptions options, std::ostream& violationsOut)
+    : options_(std::move(options)), out_(violationsOut), rng_(options_.seed ^ 0x9e3779b9u) {}
+
+Bot::~Bot() = default;
+
+// ---- the run
+
+Summary Bot::Run() {
+    auto start = std::chrono::steady_clock::now();
+    Boot();
+    int reboots = 0;
+    while (summary_.games < options_.games) {
+        Act();
+        if (summary_.frames - lastProgressFrame_ > kStuckFrames) {
+            Violation("no progress for 300 s of game time; panels " + engine::json::Dump(VisiblePanels()) +
+                      ", guideStep " + std::to_string(GameUser::Instance()->guideStep));
+            if (++reboots > kMaxReboots) break;
+            Boot();
+        }
+    }
+    summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    summary_.simSeconds = static_cast<double>(summary_.frames) * engine::World::kFixedStep;
+    if (!scores_.empty()) {
+        long long sum = 0;
+        for (long long s : scores_) sum += s;
+        summary_.meanScore = static_cast<double>(sum) / static_cast<double>(scores_.size());
+        summary_.bestScore = *std::max_element(scores_.begin(), scores_.end());
+    }
+    driver_.reset();
+    return summary_;
+}
+
+void Bot::Boot() {
+    driver_.reset();
+    DriverOptions o;
+    o.app.platform = engine::RuntimePlatform::Android;
+    o.app.seed = options_.seed + static_cast<std::uint32_t>(summary_.frames % 1000003);
+    driver_ = std::make_unique<Driver>(std::move(o));
+    driver_->afterFrame = [this] { AfterFrame(); };
+    panels_.clear();
+    blockCache_.clear();
+    lastChildren_.clear();
+    seenFlyUps_.clear();
+    hidden_.clear();
+    lastPress_.clear();
+    steering_ = nullptr;
+    stage_ = 0;
+    tutorialStep_ = -1;
+    hammerWanted_ = false;
+    scoreBase_ = 0;
+    mergePoints_ = 0;
+    gameMax_ = 0;
+    endShown_ = false;
+    reported_.clear();
+    lastProgressFrame_ = summary_.frames;
+}
+
+void Bot::Act() {
+    if (panels_.empty()) {
+        driver_->Frame();  // the scene starts; then its panels are known
+        for (auto& r : driver_->world().roots()) {
+            std::vector<BasePanel*> found;
+            r->GetComponentsInChildren<BasePanel>(found, true);
+            for (auto* p : found) panels_[ClassName(*p)].emplace_back(p);
+        }
+        return;
+    }
+    if (HandlePanels()) return;
+    if (GameUser::Instance()->guideStep < 6) {
+        if (!HandleTutorial()) driver_->Frame();
+        return;
+    }
+    if (HandleFallingBlock()) return;
+    driver_->Frame();
+}
+
+bool Bot::PanelShown(const char* className) const {
+    auto it = panels_.find(std::string_view(className));
+    if (it == panels_.end()) return false;
+    for (const auto& panel : it->second)
+        if (panel && panel->object()->ActiveInHierarchy()) return true;
+    return false;
+}
+
+Block* Bot::BlockOf(const Object* go) {
+    if (blockCache_.size() > 4096) blockCache_.clear();
+    auto& slot = blockCache_[go];
+    if (Block* b = slot.Get(); b && b->object() == go && !b->destroyPendingOrGone()) return b;
+    Block* b = Block::Of(go);
+    slot = b;
+    return b;
+}
+
+bool Bot::PressIfReady(const std::string& handler) {
+    auto it = lastPress_.find(handler);
+    if (it != lastPress_.end() && summary_.frames - it->second < kPressGap) return false;
+    if (!driver_->CanPress(handler)) return false;
+    lastPress_[handler] = summary_.frames;
+    return driver_->Press(handler) == Driver::PressResult::Pressed;
+}
+
+bool Bot::HandlePanels() {
+    for (const WayOut& w : WaysOut()) {
+        if (!PanelShown(w.panel)) continue;
+        std::vector<std::string> handlers = w.handlers;
+        if (std::string(w.panel) == "HammerPanel" && hammerWanted_) handlers.insert(handlers.begin(), "HammerPanel.OnVideoHammer");
+        for (const auto& h : handlers) {
+            if (PressIfReady(h)) {
+                if (h == "HammerPanel.OnVideoHammer" || h == "HammerPanel.OnResume") hammerWanted_ = false;
+                return true;
+            }
+        }
+        // A screen over the game that cannot be left yet (it is still coming in): wait.
+        driver_->Frame();
+        return true;
+    }
+    return false;
+}
+
+// ---- the tutorial
+
+bool Bot::HandleTutorial() {
+    if (!PanelShown("GamePanel")) return false;
+    const int step = GameUser::Instance()->guideStep;
+    if (step == tutorialStep_ && summary_.frames - tutorialFrame_ < 90) return false;
+    Block* r = Driver::Receiver();
+    if (!r || step == 4) return false;
+    Vec2 p = Driver::BoardPoint(r->object());
+    tutorialStep_ = step;
+    tutorialFrame_ = summary_.frames;
+    switch (step) {
+    case 0:
+        driver_->SwipeBoard(p, p + Vec2{-1.5f, 0});
+        break;
+    case 2:
+        driver_->TapBoard(Cell(0, 2));
+        break;
+    case 3:
+        driver_->SwipeBoard(p, p + Vec2{0, -1.5f});
+        break;
+    default:  // steps 1 and 5: a swipe right
+        driver_->SwipeBoard(p, p + Vec2{1.5f, 0});
+        break;
+    }
+    return true;
+}
+
+// ---- play
+
+int Bot::ChooseLaneGreedy(const Block& b, bool pair) const {
+    const int x = std::clamp(b.curXIndex, 0, kRows - 1);
+    const int cur = b.curYIndex;
+    auto landing = [&](int lane) {
+        int r = x;
+        while (r < kRows - 1 && !CellObject(r + 1, lane)) ++r;
+        return r;
+    };
+    auto eval = [&](const std::string& label, int lane) {
+        int r = landing(lane);
+        if (r == 0) return -10000.0;
+        double s = r * 10.0;
+        auto same = [&](int rr, int ll) {
+            Object* o = CellObject(rr, ll);
+            return o && Block::LabelOf(o) == label;
+        };
+        if (same(r, lane - 1)) s += 100;
+        if (same(r, lane + 1)) s += 100;
+        if (same(r + 1, lane)) s += 100;
+        if (Object* below = CellObject(r + 1, lane)) {
+            auto mine = Block::ParseNum(label);
+            if (mine && LabelNumber(below) < *mine) s -= 20;  // burying a smaller number
+        }
+        return s;
+    };
+    const std::string& label = Block::LabelOf(b.object());
+    int best = cur;
+    double bestScore = -1e18;
+    if (!pair) {
+        for (int l = 0; l < kLanes; ++l) {
+            if (l != cur && CellObject(x, l)) continue;
+            double s = eval(label, l) - 0.5 * std::abs(l - cur);
+            if (s > bestScore) bestScore = s, best = l;
+        }
+        return best;
+    }
+    Object* partnerGo = Block::LastChild(1);
+    if (!partnerGo) return cur;
+    const std::string& partnerLabel = Block::LabelOf(partnerGo);
+    for (int m = 1; m < kLanes; ++m) {
+        if (m != cur && m - 1 != cur && m - 1 != cur - 1 && (CellObject(x, m) || CellObject(x, m - 1))) continue;
+        double s = eval(label, m) + eval(partnerLabel, m - 1) - 0.5 * std::abs(m - cur);
+        if (s > bestScore) bestScore = s, best = m;
+    }
+    return best;
+}
+
+bool Bot::HandleFallingBlock() {
+    if (!PanelShown("GamePanel")) return false;
+    GameMain* gm = GameMain::main;
+    GameUser* user = GameUser::Instance();
+    if (!gm) return false;
+    if (!GamePanel::IsTap) {
+        // The tap-to-start prompt.
+        auto it = lastPress_.find("board");
+        if (it != lastPress_.end() && summary_.frames - it->second < kPressGap) return false;
+        lastPress_["board"] = summary_.frames;
+        driver_->TapBoard(Cell(4, 0));
+        return true;
+    }
+    if (gm->status != PLAYSTATUS::RUN || user->IsGamePause || user->IsGameEnd) return false;
+
+    if (HammerPanel::IsUseHammer) {
+        // Hammer mode: remove one resting block below the top row.
+        std::vector<std::pair<int, int>> cells;
+        for (int r = 1; r < kRows; ++r)
+            for (int l = 0; l < kLanes; ++l)
+                if (CellObject(r, l)) cells.emplace_back(r, l);
+        auto it = lastPress_.find("hammer");
+        if (cells.empty() || (it != lastPress_.end() && summary_.frames - it->second < kPressGap)) return false;
+        lastPress_["hammer"] = summary_.frames;
+        auto [r, l] = cells[std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(rng_)];
+        driver_->TapBoard(Cell(r, l));
+        return true;
+    }
+    if (MoveControl::isMergeing || Block::IsNew1 || Block::IsNew2) return false;
+
+    Block* b = Driver::Receiver();
+    if (!b || b->IsTouch || b->IsSpeedUp) return false;
+    if (steering_.Get() != b) {
+        steering_ = b;
+        stage_ = 0;
+        stageFrame_ = summary_.frames;
+    }
+    const bool pair = b->HasLivePartner();
+    Vec2 p = Driver::BoardPoint(b->object());
+    auto chance = [&](double q) { return std::uniform_real_distribution<double>(0, 1)(rng_) < q; };
+
+    if (stage_ == 0) {
+        stage_ = 2;
+        stageFrame_ = summary_.frames;
+        if (options_.policy == Policy::Random) {
+            if (chance(0.02) && PressIfReady("GamePanel.OnHammer")) {
+                hammerWanted_ = true;
+                return true;
+            }
+            if (chance(0.01) && PressIfReady("GamePanel.OnPause")) return true;
+            if (chance(0.005)) {
+                driver_->app().GoBackground();
+                driver_->Frame();
+                driver_->app().GoForeground();
+                return true;
+            }
+            if (!chance(0.7)) return false;
+            targetLane_ = std::uniform_int_distribution<int>(0, kLanes - 1)(rng_);
+        } else {
+            targetLane_ = ChooseLaneGreedy(*b, pair);
+        }
+        if (targetLane_ != b->curYIndex) {
+            stage_ = 1;
+            driver_->TapBoard(Cell(std::clamp(b->curXIndex, 0, kRows - 1), targetLane_));
+            return true;
+        }
+        return false;
+    }
+    if (stage_ == 1) {
+        if (b->curYIndex != targetLane_ && summary_.frames - stageFrame_ < 12) return false;
+        stage_ = 2;
+        stageFrame_ = summary_.frames;
+    }
+    if (stage_ == 2) {
+        if (options_.policy == Policy::Greedy) {
+            stage_ = 3;
+            driver_->SwipeBoard(p, p + Vec2{0, -1.5f});
+            return true;
+        }
+        // Random: now and then one of the gestures, or nothing for a while.
+        if (summary_.frames - stageFrame_ < 20) return false;
+        stageFrame_ = summary_.frames;
+        double u = std::uniform_real_distribution<double>(0, 1)(rng_);
+        if (u < 0.45) {
+            driver_->SwipeBoard(p, p + Vec2{0, -1.5f});
+        } else if (u < 0.6) {
+            driver_->SwipeBoard(p, p + Vec2{-1.5f, 0});
+        } else if (u < 0.75) {
+            driver_->SwipeBoard(p, p + Vec2{1.5f, 0});
+        } else if (u < 0.85) {
+            driver_->TapBoard(Cell(std::clamp(b->curXIndex, 0, kRows - 1), std::uniform_int_distribution<int>(0, kLanes - 1)(rng_)));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- after every frame: bookkeeping and the invariants
+
+void Bot::AfterFrame() {
+    ++summary_.frames;
+    GameMain* gm = GameMain::main;
+    if (!gm || !gm->BlockPar) return;
+
+    const bool endShown = PanelShown("EndPanel");
+    if (endShown && !endShown_) GameOver();
+    endShown_ = endShown;
+    if (!endShown) {
+        for (int r = 0; r < kRows; ++r)
+            for (int l = 0; l < kLanes; ++l)
+                if (Object* o = CellObject(r, l)) gameMax_ = std::max(gameMax_, LabelNumber(o));
+    }
+    const int step = GameUser::Instance()->guideStep;
+    if (step != lastGuideStep_) {
+        lastGuideStep_ = step;
+        lastProgressFrame_ = summary_.frames;
+    }
+    CountArrivals();
+    CountMerges();
+    CheckInvariants();
+    CheckScore();
+}
+
+void Bot::GameOver() {
+    ++summary_.games;
+    scores_.push_back(GameUser::Instance()->MyScorce);
+    ++summary_.maxNumber[gameMax_];
+    gameMax_ = 0;
+    reported_.clear();
+    lastProgressFrame_ = summary_.frames;
+}
+
+void Bot::CountArrivals() {
+    Object* par = GameMain::main->BlockPar.Get();
+    bool arrival = false;
+    std::vector<const Object*> now;
+    now.reserve(par->ChildCount());
+    for (auto& ch : par->children()) {
+        now.push_back(ch.get());
+        if (std::find(lastChildren_.begin(), lastChildren_.end(), ch.get()) == lastChildren_.end()) arrival = true;
+    }
+    lastChildren_ = std::move(now);
+    if (arrival && GameUser::Instance()->guideStep >= 6) {
+        ++summary_.spawns;
+        lastProgressFrame_ = summary_.frames;
+    }
+}
+
+void Bot::CountMerges() {
+    Object* par = GameMain::main->ScorePar.Get();
+    if (!par) return;
+    seenFlyUps_.erase(std::remove_if(seenFlyUps_.begin(), seenFlyUps_.end(), [](const auto& r) { return !r; }),
+                      seenFlyUps_.end());
+    for (auto& ch : par->children()) {
+        Object* fly = ch.get();
+        if (std::any_of(seenFlyUps_.begin(), seenFlyUps_.end(), [fly](const auto& r) { return r.Get() == fly; })) continue;
+        seenFlyUps_.emplace_back(fly);
+        auto* t = fly->GetComponent<engine::TextMesh>();
+        const std::string text = t ? t->text : std::string();
+        if (text.size() < 2 || text[0] != '+') {
+            Violation("a score fly-up reads \"" + text + "\"");
+            continue;
+        }
+        long long n = 0;
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9' || n > (1LL << 40)) {
+                n = -1;
+                break;
+            }
+            n = n * 10 + (text[i] - '0');
+        }
+        if (n < 4 || (n & (n - 1)) != 0) Violation("a merge scored " + text + ", not a doubled block number");
+        if (n > 0) mergePoints_ += n;
+        ++summary_.merges;
+        lastProgressFrame_ = summary_.frames;
+    }
+}
+
+void Bot::CheckScore() {
+    const long long score = GameUser::Instance()->MyScorce;
+    const long long expected = scoreBase_ + mergePoints_;
+    if (score == expected) return;
+    if (score == 0 && BoardEmpty()) {
+        // A new game (or the board wipe after the tutorial) starts counting again.
+        scoreBase_ = 0;
+        mergePoints_ = 0;
+        return;
+    }
+    Violation("the score is " + std::to_string(score) + " but the merges of the game give " + std::to_string(expected));
+    scoreBase_ = score - mergePoints_;
+}
+
+void Bot::CheckInvariants() {
+    Object* par = GameMain::main->BlockPar.Get();
+    engine::World& w = driver_->world();
+    const Object* cells[kRows * kLanes] = {};
+    int count = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int l = 0; l < kLanes; ++l) {
+            Object* go = CellObject(r, l);
+            if (!go) continue;
+            std::string where = "[" + std::to_string(r) + "," + std::to_string(l) + "]";
+            for (int i = 0; i < count; ++i)
+                if (cells[i] == go) Violation("block " + Block::LabelOf(go) + " is in two cells, one of them " + where);
+            cells[count++] = go;
+            Block* b = BlockOf(go);
+            if (!b) {
+                Violation("cell " + where + " holds an object without a block");
+                continue;
+            }
+            if (b->curXIndex != r || b->curYIndex != l)
+                Violation("block " + Block::LabelOf(go) + " in cell " + where + " has row " + std::to_string(b->curXIndex) +
+                          " and lane " + std::to_string(b->curYIndex));
+            if (go->parent() != par) Violation("block " + Block::LabelOf(go) + " in cell " + where + " is not on the board");
+        }
+    }
+    std::vector<std::pair<engine::Ref<Object>, long long>> hidden;
+    for (auto& ch : par->children()) {
+        Object* go = ch.get();
+        if (std::find(cells, cells + count, go) != cells + count) continue;
+        Block* b = BlockOf(go);
+        if (!go->activeSelf()) {
+            // Hidden: an absorbed block waiting for its insert to end, or a blink; it must not
+            // stay on the board for long.
+            long long since = summary_.frames;
+            for (const auto& [ref, when] : hidden_)
+                if (ref.Get() == go) since = when;
+            hidden.emplace_back(go, since);
+            if (summary_.frames - since > kHiddenGrace)
+                Violation("a hidden block " + Block::LabelOf(go) + " has stayed on the board, out of the grid, for over " +
+                          std::to_string(kHiddenGrace) + " frames");
+            continue;
+        }
+        if (b && !b->IsTouch) continue;  // falling
+        if (w.IsTweening(go)) continue;  // merging, falling a row, spawning or shrinking
+        Vec2 p = go->localPosition().xy();
+        Violation("block " + (b ? Block::LabelOf(go) : std::string("?")) + " at (" + std::to_string(p.x) + ", " +
+                  std::to_string(p.y) + ") is neither in the grid, falling nor moving");
+    }
+    hidden_ = std::move(hidden);
+}
+
+void Bot::Violation(const std::string& what) {
+    // The same fault seen again in the same game counts once.
+    if (!reported_.insert(what).second) return;
+    ++summary_.violations;
+    if (summary_.violations > options_.maxViolationLines) return;
+    Ordered v = Ordered::object();
+    v["violation"] = what;
+    v["game"] = summary_.games + 1;
+    v["frame"] = summary_.frames;
+    v["board"] = BoardLabels();
+    v["panels"] = VisiblePanels();
+    out_ << engine::json::Dump(v) << '\n';
+}
+
+}  // namespace headless

@@ -1,0 +1,125 @@
+#pragma once
+// The bot: plays whole games of the real game through its input path (taps and swipes on the
+// block that takes the board's touches, presses of the visible controls), past the tutorial,
+// taking the revive once, until the result screen, then starts the next game. Every frame it
+// checks the board's invariants:
+//   - a block in a cell of the grid knows that cell's row and lane;
+//   - no block is in two cells;
+//   - every child of the block parent is in the grid, falling, or moving (a merge, fall, spawn
+//     or shrink animation), or hidden on its way back to the pool;
+//   - the score equals the sum of the points of the merges of the game.
+// It also reports a game that makes no progress for five minutes of game time.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Engine.h"
+
+class Block;
+class BasePanel;
+
+namespace headless {
+
+class Driver;
+
+enum class Policy { Greedy, Random };
+bool PolicyFromName(const std::string& name, Policy& out);
+
+struct BotOptions {
+    int games = 1;
+    std::uint32_t seed = 1;
+    Policy policy = Policy::Greedy;
+    // Violations printed at most (all are counted).
+    int maxViolationLines = 200;
+};
+
+struct Summary {
+    long long games = 0;
+    long long frames = 0;
+    double simSeconds = 0;
+    double wallSeconds = 0;
+    long long spawns = 0;
+    long long merges = 0;
+    std::map<long long, long long> maxNumber;  // largest number of a game -> games
+    double meanScore = 0;
+    long long bestScore = 0;
+    long long violations = 0;
+    std::string ToJson() const;
+};
+
+class Bot {
+public:
+    explicit Bot(BotOptions options, std::ostream& violationsOut);
+    ~Bot();
+    Summary Run();
+
+private:
+    // One game process (the driver); a fresh one after a stuck game.
+    void Boot();
+    // One decision: an input (which steps its own frames) or one frame of waiting.
+    void Act();
+    bool HandlePanels();
+    bool HandleTutorial();
+    bool HandleFallingBlock();
+    void AfterFrame();
+    void CheckInvariants();
+    void CountArrivals();
+    void CountMerges();
+    void CheckScore();
+    void Watchdog();
+    void GameOver();
+    void Violation(const std::string& what);
+    bool PressIfReady(const std::string& handler);
+    bool PanelShown(const char* className) const;
+    int ChooseLaneGreedy(const Block& b, bool pair) const;
+
+    BotOptions options_;
+    std::ostream& out_;
+    Summary summary_;
+    std::unique_ptr<Driver> driver_;
+    std::mt19937 rng_;
+
+    // Per game.
+    long long scoreBase_ = 0;     // the score the merges count from
+    long long mergePoints_ = 0;   // points of the merges seen in this game
+    long long gameMax_ = 0;       // largest number seen on the board in this game
+    std::vector<long long> scores_;
+
+    // The panels of the scene by class name (known after the first frame).
+    std::map<std::string, std::vector<engine::Ref<BasePanel>>, std::less<>> panels_;
+    // The block component of each board object, looked up once while it stays the same.
+    std::unordered_map<const engine::Object*, engine::Ref<Block>> blockCache_;
+    Block* BlockOf(const engine::Object* go);
+    bool endShown_ = false;
+    int lastGuideStep_ = -1;
+    // Faults reported in this game (each counts once).
+    std::set<std::string> reported_;
+
+    // Per frame bookkeeping.
+    std::vector<const engine::Object*> lastChildren_;
+    std::vector<engine::Ref<engine::Object>> seenFlyUps_;
+    std::vector<std::pair<engine::Ref<engine::Object>, long long>> hidden_;  // hidden children, since when
+    long long lastProgressFrame_ = 0;
+
+    // The block being steered and what was done with it.
+    engine::Ref<Block> steering_;
+    int targetLane_ = -1;
+    int stage_ = 0;
+    long long stageFrame_ = 0;
+    // Presses, so that one control is not pressed again while its panel switches.
+    std::map<std::string, long long> lastPress_;
+    // The tutorial step acted on last, and when.
+    int tutorialStep_ = -1;
+    long long tutorialFrame_ = 0;
+    // A pending hammer use (random policy).
+    bool hammerWanted_ = false;
+};
+
+}  // namespace headless
