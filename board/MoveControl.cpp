@@ -355,8 +355,9 @@ engine::Sequence MoveControl::DeathAni() {
 // ---------------------------------------------------------------- the resolver's own spawn
 
 void MoveControl::CreatBlock() {
-    // As the spawn of a settled block, except that the falling steps are not held while the
-    // new blocks slide in, and the arrivals only place them and bring the preview back.
+    // As the spawn of a settled block, with the arrivals completing here. The falling steps
+    // wait for the slide as they do there: a block steered while it slides would be put back
+    // by the slide and by its arrival.
     newBlock1.Reset();
     newBlock2.Reset();
     IsTwo = false;
@@ -367,11 +368,13 @@ void MoveControl::CreatBlock() {
     if (slot1 && slot1->activeSelf()) {
         newBlock1 = Block::TakeFromSlot(slot1);
         NewBlock1Move();
+        Block::IsNew1 = true;
         if (Block* b = Block::Of(newBlock1.Get())) b->newBlock1 = newBlock1;
     }
     if (slot2 && slot2->activeSelf()) {
         newBlock2 = Block::TakeFromSlot(slot2);
         NewBlock2Move();
+        Block::IsNew2 = true;
         if (Block* b = Block::Of(newBlock2.Get())) b->newBlock2 = newBlock2;
     }
     if (newBlock1 && newBlock2) {
@@ -399,11 +402,13 @@ void MoveControl::NewBlock2Move() {
 
 void MoveControl::OnNewBlock1MoveEnd() {
     if (Block* b = Block::Of(newBlock1.Get())) b->curYIndex = 2;
+    Block::IsNew1 = false;
     if (GetPosition* gp = GetPosition::MyselfInstance) gp->ShowNextPreview();
 }
 
 void MoveControl::OnNewBlock2MoveEnd() {
     if (Block* b = Block::Of(newBlock2.Get())) b->curYIndex = 3;
+    Block::IsNew2 = false;
     if (GetPosition* gp = GetPosition::MyselfInstance) gp->ShowNextPreview();
 }
 

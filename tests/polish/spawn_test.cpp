@@ -1,0 +1,46 @@
+#include "PolishFixture.h"
+
+namespace polish_test {
+namespace {
+
+// A swipe that ends while the new blocks slide in from the preview counts against the lanes the
+// blocks arrive in, and the arrival does not take it back. The first block of a game comes from
+// the resolver's own spawn, a later one from a settled block's.
+TEST_F(PolishTest, ASwipeEndingDuringTheSpawnSlideStaysAfterTheArrival) {
+    struct Case {
+        const char* name;
+        int slot1, slot2;
+        float dx;            // the swipe, board units
+        int moveFrames;      // its up comes this many frames + 1 after the down
+        int leaderLane, partnerLane;  // after the move; -1: no partner
+    };
+    const Case cases[] = {
+        {"single from slot 2, left, early", 0, 8, -1, 1, 2, -1},
+        {"single from slot 2, left, late", 0, 8, -1, 4, 2, -1},
+        {"pair, left", 4, 8, -1, 3, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        TapToStart();
+        SetPreview(c.slot1, c.slot2);
+        Object* leader = nullptr;
+        ASSERT_TRUE(app->RunUntil([&] { return (leader = Block::LastChild()) != nullptr; }, 1.0));
+        ASSERT_TRUE(app->world().IsTweening(leader));  // the slide runs
+        Object* partner = c.partnerLane >= 0 ? Block::LastChild(1) : nullptr;
+        Vec2 from{leader->localPosition().x, 4.55f};
+        app->SwipeBoard(from, from + Vec2{c.dx, 0}, c.moveFrames);
+        EXPECT_TRUE(app->world().IsTweening(leader)) << "the swipe ended after the slide";
+        app->Step(12);
+        EXPECT_EQ(B(leader)->curYIndex, c.leaderLane);
+        EXPECT_NEAR(leader->localPosition().x, LaneX(c.leaderLane), 1e-4);
+        if (partner) {
+            EXPECT_EQ(B(partner)->curYIndex, c.partnerLane);
+            EXPECT_NEAR(partner->localPosition().x, LaneX(c.partnerLane), 1e-4);
+        }
+        EXPECT_FALSE(Block::IsNew1 || Block::IsNew2);
+    }
+}
+
+}  // namespace
+}  // namespace polish_test
