@@ -613,7 +613,7 @@ void Block::OnBlockInsertEnd(Object* Go) {
 
 // ---------------------------------------------------------------- spawn
 
-Object* Block::TakeFromSlot(Object* slot) {
+Object* Block::TakeFromSlot(Object* slot, std::int32_t lane) {
     GameMain* gm = Driver();
     Object* go = gm && slot ? gm->GetGoFromPool() : nullptr;
     if (!go) return nullptr;
@@ -622,6 +622,7 @@ Object* Block::TakeFromSlot(Object* slot) {
     auto* from = slot->GetComponent<engine::SpriteRenderer>();
     if (to && from) to->sprite = from->sprite;
     go->SetLocalPosition(slot->localPosition());
+    if (Block* b = Of(go)) b->curYIndex = lane;
     return go;
 }
 
@@ -639,13 +640,13 @@ void Block::CreatBlock() {
     Object* slot1 = gp->nextBlock1.Get();
     Object* slot2 = gp->nextBlock2.Get();
     if (slot1 && slot1->activeSelf()) {
-        newBlock1 = TakeFromSlot(slot1);
+        newBlock1 = TakeFromSlot(slot1, 2);
         NewBlock1Move();
         IsNew1 = true;
         if (Block* b = Of(newBlock1.Get())) b->newBlock1 = newBlock1;
     }
     if (slot2 && slot2->activeSelf()) {
-        newBlock2 = TakeFromSlot(slot2);
+        newBlock2 = TakeFromSlot(slot2, 3);
         NewBlock2Move();
         IsNew2 = true;
         if (Block* b = Of(newBlock2.Get())) b->newBlock2 = newBlock2;

@@ -113,8 +113,10 @@ public:
     static engine::Object* LastChild(std::size_t fromEnd = 0);
     // Whether this block has a live pair partner (see the steering rules).
     bool HasLivePartner() const;
-    // A block from the pool carrying a preview slot's number and picture, at the slot's place.
-    static engine::Object* TakeFromSlot(engine::Object* slot);
+    // A block from the pool carrying a preview slot's number and picture, at the slot's place,
+    // already in the lane it slides to (row 0), so that a swipe made during the slide counts
+    // from that lane.
+    static engine::Object* TakeFromSlot(engine::Object* slot, std::int32_t lane);
     // Slides a new block to the spawn point at board x (row 0 of lane 2 or 3) in 0.12 s;
     // `done` runs on arrival while `receiver` is alive.
     static void SlideToSpawn(engine::Object* go, float x, engine::AnyRef receiver, std::function<void()> done);

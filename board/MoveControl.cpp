@@ -366,13 +366,13 @@ void MoveControl::CreatBlock() {
     Object* slot1 = gp->nextBlock1.Get();
     Object* slot2 = gp->nextBlock2.Get();
     if (slot1 && slot1->activeSelf()) {
-        newBlock1 = Block::TakeFromSlot(slot1);
+        newBlock1 = Block::TakeFromSlot(slot1, 2);
         NewBlock1Move();
         Block::IsNew1 = true;
         if (Block* b = Block::Of(newBlock1.Get())) b->newBlock1 = newBlock1;
     }
     if (slot2 && slot2->activeSelf()) {
-        newBlock2 = Block::TakeFromSlot(slot2);
+        newBlock2 = Block::TakeFromSlot(slot2, 3);
         NewBlock2Move();
         Block::IsNew2 = true;
         if (Block* b = Block::Of(newBlock2.Get())) b->newBlock2 = newBlock2;

@@ -9,23 +9,39 @@ namespace {
 TEST_F(PolishTest, ASwipeEndingDuringTheSpawnSlideStaysAfterTheArrival) {
     struct Case {
         const char* name;
+        bool later;          // the spawn of a settled block, not the first block of the game
         int slot1, slot2;
         float dx;            // the swipe, board units
         int moveFrames;      // its up comes this many frames + 1 after the down
         int leaderLane, partnerLane;  // after the move; -1: no partner
     };
     const Case cases[] = {
-        {"single from slot 2, left, early", 0, 8, -1, 1, 2, -1},
-        {"single from slot 2, left, late", 0, 8, -1, 4, 2, -1},
-        {"pair, left", 4, 8, -1, 3, 2, 1},
+        {"first, single from slot 2, left, early", false, 0, 8, -1, 1, 2, -1},
+        {"first, single from slot 2, left, late", false, 0, 8, -1, 4, 2, -1},
+        {"first, pair, left", false, 4, 8, -1, 3, 2, 1},
+        {"first, single from slot 1, right", false, 8, 0, 1, 3, 3, -1},
+        {"first, single from slot 1, left", false, 8, 0, -1, 3, 1, -1},
+        {"later, single from slot 1, right", true, 16, 0, 1, 3, 3, -1},
+        {"later, single from slot 2, left", true, 0, 16, -1, 3, 2, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot();
         TapToStart();
-        SetPreview(c.slot1, c.slot2);
         Object* leader = nullptr;
-        ASSERT_TRUE(app->RunUntil([&] { return (leader = Block::LastChild()) != nullptr; }, 1.0));
+        if (c.later) {
+            // The first block drops fast to the bottom; the settled board spawns the next.
+            SetPreview(2, 0);
+            ASSERT_TRUE(app->RunUntil([&] { return Block::LastChild() && !Block::IsNew1 && !Block::IsNew2; }, 1.0));
+            SetPreview(c.slot1, c.slot2);
+            Vec2 at = Block::LastChild()->localPosition().xy();
+            app->SwipeBoard(at, at + Vec2{0, -2});
+            ASSERT_TRUE(app->RunUntil([] { return Block::IsNew1 || Block::IsNew2; }, 3.0));
+            leader = Block::LastChild();
+        } else {
+            SetPreview(c.slot1, c.slot2);
+            ASSERT_TRUE(app->RunUntil([&] { return (leader = Block::LastChild()) != nullptr; }, 1.0));
+        }
         ASSERT_TRUE(app->world().IsTweening(leader));  // the slide runs
         Object* partner = c.partnerLane >= 0 ? Block::LastChild(1) : nullptr;
         Vec2 from{leader->localPosition().x, 4.55f};
