@@ -664,14 +664,21 @@ void Block::CreatBlock() {
     if (slot2) slot2->SetActive(false);
 }
 
+// The arrival runs on the new block itself, whose own link names it (a single block's, and the
+// pair's left block's newBlock1 and right block's newBlock2): the spawner may be gone by then,
+// removed by a hammer tap during the slide, and the falling steps wait for the arrival.
 void Block::NewBlock1Move() {
-    engine::Ref<Block> self(this);
-    SlideToSpawn(newBlock1.Get(), -0.65f, self, [self] { self->OnNewBlock1MoveEnd(); });
+    engine::Ref<Block> arriving(Of(newBlock1.Get()));
+    SlideToSpawn(newBlock1.Get(), -0.65f, arriving, [arriving] {
+        if (arriving) arriving->OnNewBlock1MoveEnd();
+    });
 }
 
 void Block::NewBlock2Move() {
-    engine::Ref<Block> self(this);
-    SlideToSpawn(newBlock2.Get(), 0.65f, self, [self] { self->OnNewBlock2MoveEnd(); });
+    engine::Ref<Block> arriving(Of(newBlock2.Get()));
+    SlideToSpawn(newBlock2.Get(), 0.65f, arriving, [arriving] {
+        if (arriving) arriving->OnNewBlock2MoveEnd();
+    });
 }
 
 void Block::OnNewBlock1MoveEnd() {
