@@ -28,7 +28,6 @@ constexpr int kRows = GetPosition::kRows;
 constexpr int kLanes = GetPosition::kLanes;
 constexpr long long kPressGap = 30;                 // frames between two presses of one control
 constexpr long long kStuckFrames = 300 * 60;        // five minutes of game time
-constexpr long long kHiddenGrace = 60;              // frames a hidden block may wait for the pool
 constexpr int kMaxReboots = 20;
 
 Vec2 Cell(int row, int lane) { return {-3.25f + 1.3f * static_cast<float>(lane), 4.55f - 1.3f * static_cast<float>(row)}; }
@@ -41,13 +40,6 @@ Object* CellObject(int row, int lane) {
 long long LabelNumber(const Object* go) {
     auto n = Block::ParseNum(Block::LabelOf(go));
     return n ? *n : 0;
-}
-
-bool BoardEmpty() {
-    for (int r = 0; r < kRows; ++r)
-        for (int l = 0; l < kLanes; ++l)
-            if (CellObject(r, l)) return false;
-    return true;
 }
 
 // The ways out of each screen, tried in order: the first control that can be pressed.
@@ -146,17 +138,14 @@ void Bot::Boot() {
     driver_ = std::make_unique<Driver>(std::move(o));
     driver_->afterFrame = [this] { AfterFrame(); };
     panels_.clear();
-    blockCache_.clear();
+    checker_.Reset();
+    checker_.onFault = [this](const std::string& what) { Violation(what); };
     lastChildren_.clear();
-    seenFlyUps_.clear();
-    hidden_.clear();
     lastPress_.clear();
     steering_ = nullptr;
     stage_ = 0;
     tutorialStep_ = -1;
     hammerWanted_ = false;
-    scoreBase_ = 0;
-    mergePoints_ = 0;
     gameMax_ = 0;
     endShown_ = false;
     reported_.clear();
@@ -190,15 +179,6 @@ bool Bot::PanelShown(const char* className) const {
     return false;
 }
 
-Block* Bot::BlockOf(const Object* go) {
-    if (blockCache_.size() > 4096) blockCache_.clear();
-    auto& slot = blockCache_[go];
-    if (Block* b = slot.Get(); b && b->object() == go && !b->destroyPendingOrGone()) return b;
-    Block* b = Block::Of(go);
-    slot = b;
-    return b;
-}
-
 bool Bot::PressIfReady(const std::string& handler) {
     auto it = lastPress_.find(handler);
     if (it != lastPress_.end() && summary_.frames - it->second < kPressGap) return false;
@@ -208,8 +188,10 @@ bool Bot::PressIfReady(const std::string& handler) {
 }
 
 bool Bot::HandlePanels() {
+    bool shown = false;
     for (const WayOut& w : WaysOut()) {
         if (!PanelShown(w.panel)) continue;
+        shown = true;
         std::vector<std::string> handlers = w.handlers;
         if (std::string(w.panel) == "HammerPanel" && hammerWanted_) handlers.insert(handlers.begin(), "HammerPanel.OnVideoHammer");
         for (const auto& h : handlers) {
@@ -218,11 +200,11 @@ bool Bot::HandlePanels() {
                 return true;
             }
         }
-        // A screen over the game that cannot be left yet (it is still coming in): wait.
-        driver_->Frame();
-        return true;
+        // Covered by another screen, or still coming in: try the others.
     }
-    return false;
+    if (!shown) return false;
+    driver_->Frame();
+    return true;
 }
 
 // ---- the tutorial
@@ -422,9 +404,10 @@ void Bot::AfterFrame() {
         lastProgressFrame_ = summary_.frames;
     }
     CountArrivals();
-    CountMerges();
-    CheckInvariants();
-    CheckScore();
+    if (int merges = checker_.AfterFrame(driver_->world(), summary_.frames)) {
+        summary_.merges += merges;
+        lastProgressFrame_ = summary_.frames;
+    }
 }
 
 void Bot::GameOver() {
@@ -450,100 +433,6 @@ void Bot::CountArrivals() {
         ++summary_.spawns;
         lastProgressFrame_ = summary_.frames;
     }
-}
-
-void Bot::CountMerges() {
-    Object* par = GameMain::main->ScorePar.Get();
-    if (!par) return;
-    seenFlyUps_.erase(std::remove_if(seenFlyUps_.begin(), seenFlyUps_.end(), [](const auto& r) { return !r; }),
-                      seenFlyUps_.end());
-    for (auto& ch : par->children()) {
-        Object* fly = ch.get();
-        if (std::any_of(seenFlyUps_.begin(), seenFlyUps_.end(), [fly](const auto& r) { return r.Get() == fly; })) continue;
-        seenFlyUps_.emplace_back(fly);
-        auto* t = fly->GetComponent<engine::TextMesh>();
-        const std::string text = t ? t->text : std::string();
-        if (text.size() < 2 || text[0] != '+') {
-            Violation("a score fly-up reads \"" + text + "\"");
-            continue;
-        }
-        long long n = 0;
-        for (std::size_t i = 1; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9' || n > (1LL << 40)) {
-                n = -1;
-                break;
-            }
-            n = n * 10 + (text[i] - '0');
-        }
-        if (n < 4 || (n & (n - 1)) != 0) Violation("a merge scored " + text + ", not a doubled block number");
-        if (n > 0) mergePoints_ += n;
-        ++summary_.merges;
-        lastProgressFrame_ = summary_.frames;
-    }
-}
-
-void Bot::CheckScore() {
-    const long long score = GameUser::Instance()->MyScorce;
-    const long long expected = scoreBase_ + mergePoints_;
-    if (score == expected) return;
-    if (score == 0 && BoardEmpty()) {
-        // A new game (or the board wipe after the tutorial) starts counting again.
-        scoreBase_ = 0;
-        mergePoints_ = 0;
-        return;
-    }
-    Violation("the score is " + std::to_string(score) + " but the merges of the game give " + std::to_string(expected));
-    scoreBase_ = score - mergePoints_;
-}
-
-void Bot::CheckInvariants() {
-    Object* par = GameMain::main->BlockPar.Get();
-    engine::World& w = driver_->world();
-    const Object* cells[kRows * kLanes] = {};
-    int count = 0;
-    for (int r = 0; r < kRows; ++r) {
-        for (int l = 0; l < kLanes; ++l) {
-            Object* go = CellObject(r, l);
-            if (!go) continue;
-            std::string where = "[" + std::to_string(r) + "," + std::to_string(l) + "]";
-            for (int i = 0; i < count; ++i)
-                if (cells[i] == go) Violation("block " + Block::LabelOf(go) + " is in two cells, one of them " + where);
-            cells[count++] = go;
-            Block* b = BlockOf(go);
-            if (!b) {
-                Violation("cell " + where + " holds an object without a block");
-                continue;
-            }
-            if (b->curXIndex != r || b->curYIndex != l)
-                Violation("block " + Block::LabelOf(go) + " in cell " + where + " has row " + std::to_string(b->curXIndex) +
-                          " and lane " + std::to_string(b->curYIndex));
-            if (go->parent() != par) Violation("block " + Block::LabelOf(go) + " in cell " + where + " is not on the board");
-        }
-    }
-    std::vector<std::pair<engine::Ref<Object>, long long>> hidden;
-    for (auto& ch : par->children()) {
-        Object* go = ch.get();
-        if (std::find(cells, cells + count, go) != cells + count) continue;
-        Block* b = BlockOf(go);
-        if (!go->activeSelf()) {
-            // Hidden: an absorbed block waiting for its insert to end, or a blink; it must not
-            // stay on the board for long.
-            long long since = summary_.frames;
-            for (const auto& [ref, when] : hidden_)
-                if (ref.Get() == go) since = when;
-            hidden.emplace_back(go, since);
-            if (summary_.frames - since > kHiddenGrace)
-                Violation("a hidden block " + Block::LabelOf(go) + " has stayed on the board, out of the grid, for over " +
-                          std::to_string(kHiddenGrace) + " frames");
-            continue;
-        }
-        if (b && !b->IsTouch) continue;  // falling
-        if (w.IsTweening(go)) continue;  // merging, falling a row, spawning or shrinking
-        Vec2 p = go->localPosition().xy();
-        Violation("block " + (b ? Block::LabelOf(go) : std::string("?")) + " at (" + std::to_string(p.x) + ", " +
-                  std::to_string(p.y) + ") is neither in the grid, falling nor moving");
-    }
-    hidden_ = std::move(hidden);
 }
 
 void Bot::Violation(const std::string& what) {

@@ -2,13 +2,8 @@
 // The bot: plays whole games of the real game through its input path (taps and swipes on the
 // block that takes the board's touches, presses of the visible controls), past the tutorial,
 // taking the revive once, until the result screen, then starts the next game. Every frame it
-// checks the board's invariants:
-//   - a block in a cell of the grid knows that cell's row and lane;
-//   - no block is in two cells;
-//   - every child of the block parent is in the grid, falling, or moving (a merge, fall, spawn
-//     or shrink animation), or hidden on its way back to the pool;
-//   - the score equals the sum of the points of the merges of the game.
-// It also reports a game that makes no progress for five minutes of game time.
+// checks the board's invariants (BoardChecker), and it reports a game that makes no progress for
+// five minutes of game time.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/headless/BoardChecker.h"
 #include "engine/Engine.h"
 
 class Block;
@@ -69,10 +65,7 @@ private:
     bool HandleTutorial();
     bool HandleFallingBlock();
     void AfterFrame();
-    void CheckInvariants();
     void CountArrivals();
-    void CountMerges();
-    void CheckScore();
     void Watchdog();
     void GameOver();
     void Violation(const std::string& what);
@@ -87,16 +80,13 @@ private:
     std::mt19937 rng_;
 
     // Per game.
-    long long scoreBase_ = 0;     // the score the merges count from
-    long long mergePoints_ = 0;   // points of the merges seen in this game
     long long gameMax_ = 0;       // largest number seen on the board in this game
     std::vector<long long> scores_;
 
     // The panels of the scene by class name (known after the first frame).
     std::map<std::string, std::vector<engine::Ref<BasePanel>>, std::less<>> panels_;
-    // The block component of each board object, looked up once while it stays the same.
-    std::unordered_map<const engine::Object*, engine::Ref<Block>> blockCache_;
-    Block* BlockOf(const engine::Object* go);
+    // The board's invariants.
+    BoardChecker checker_;
     bool endShown_ = false;
     int lastGuideStep_ = -1;
     // Faults reported in this game (each counts once).
@@ -104,8 +94,6 @@ private:
 
     // Per frame bookkeeping.
     std::vector<const engine::Object*> lastChildren_;
-    std::vector<engine::Ref<engine::Object>> seenFlyUps_;
-    std::vector<std::pair<engine::Ref<engine::Object>, long long>> hidden_;  // hidden children, since when
     long long lastProgressFrame_ = 0;
 
     // The block being steered and what was done with it.

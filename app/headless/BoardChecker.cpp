@@ -1,0 +1,154 @@
+#include "app/headless/BoardChecker.h"
+
+#include <algorithm>
+
+#include "board/Block.h"
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "persistence/GameUser.h"
+
+using engine::Object;
+
+namespace headless {
+
+namespace {
+
+constexpr int kRows = GetPosition::kRows;
+constexpr int kLanes = GetPosition::kLanes;
+
+bool BoardEmpty() {
+    for (auto& row : GetPosition::AllGO)
+        for (auto& c : row)
+            if (c.Get()) return false;
+    return true;
+}
+
+// The points of a fly-up text "+N"; -1 when it is not one.
+long long FlyUpPoints(const std::string& text) {
+    if (text.size() < 2 || text.size() > 14 || text[0] != '+') return -1;
+    long long n = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+void BoardChecker::Reset() {
+    synced_ = false;
+    scoreBase_ = mergePoints_ = 0;
+    seenFlyUps_.clear();
+    hidden_.clear();
+    blockCache_.clear();
+}
+
+Block* BoardChecker::BlockOf(const Object* go) {
+    if (blockCache_.size() > 4096) blockCache_.clear();
+    auto& slot = blockCache_[go];
+    if (Block* b = slot.Get(); b && b->object() == go && !b->destroyPendingOrGone()) return b;
+    Block* b = Block::Of(go);
+    slot = b;
+    return b;
+}
+
+int BoardChecker::AfterFrame(engine::World& w, long long frame) {
+    GameMain* gm = GameMain::main;
+    if (!gm || !gm->BlockPar) return 0;
+    if (!synced_) {
+        // A game restored with a score counts its merges from that score on.
+        synced_ = true;
+        scoreBase_ = GameUser::Instance()->MyScorce;
+    }
+    int merges = CountMerges();
+    CheckGrid(w, frame);
+    CheckScore();
+    return merges;
+}
+
+int BoardChecker::CountMerges() {
+    Object* par = GameMain::main->ScorePar.Get();
+    if (!par) return 0;
+    seenFlyUps_.erase(std::remove_if(seenFlyUps_.begin(), seenFlyUps_.end(), [](const auto& r) { return !r; }),
+                      seenFlyUps_.end());
+    int merges = 0;
+    for (auto& ch : par->children()) {
+        Object* fly = ch.get();
+        if (std::any_of(seenFlyUps_.begin(), seenFlyUps_.end(), [fly](const auto& r) { return r.Get() == fly; })) continue;
+        seenFlyUps_.emplace_back(fly);
+        auto* t = fly->GetComponent<engine::TextMesh>();
+        const std::string text = t ? t->text : std::string();
+        long long n = FlyUpPoints(text);
+        if (n < 4 || (n & (n - 1)) != 0) {
+            Fault("a merge showed \"" + text + "\", not the points of a doubled block number");
+            continue;
+        }
+        mergePoints_ += n;
+        ++merges;
+    }
+    return merges;
+}
+
+void BoardChecker::CheckScore() {
+    const long long score = GameUser::Instance()->MyScorce;
+    const long long expected = scoreBase_ + mergePoints_;
+    if (score == expected) return;
+    if (score == 0 && BoardEmpty()) {
+        // A new game (or the board wipe after the tutorial) starts counting again.
+        scoreBase_ = mergePoints_ = 0;
+        return;
+    }
+    Fault("the score is " + std::to_string(score) + " but the merges of the game give " + std::to_string(expected));
+    scoreBase_ = score - mergePoints_;
+}
+
+void BoardChecker::CheckGrid(engine::World& w, long long frame) {
+    Object* par = GameMain::main->BlockPar.Get();
+    const Object* cells[kRows * kLanes] = {};
+    int count = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int l = 0; l < kLanes; ++l) {
+            Object* go = GetPosition::AllGO[r][l].Get();
+            if (!go) continue;
+            const std::string where = "[" + std::to_string(r) + "," + std::to_string(l) + "]";
+            for (int i = 0; i < count; ++i)
+                if (cells[i] == go) Fault("block " + Block::LabelOf(go) + " is in two cells, one of them " + where);
+            cells[count++] = go;
+            Block* b = BlockOf(go);
+            if (!b) {
+                Fault("cell " + where + " holds an object without a block");
+                continue;
+            }
+            if (b->curXIndex != r || b->curYIndex != l)
+                Fault("block " + Block::LabelOf(go) + " in cell " + where + " has row " + std::to_string(b->curXIndex) +
+                      " and lane " + std::to_string(b->curYIndex));
+            if (go->parent() != par) Fault("block " + Block::LabelOf(go) + " in cell " + where + " is not on the board");
+        }
+    }
+    std::vector<std::pair<engine::Ref<Object>, long long>> hidden;
+    for (auto& ch : par->children()) {
+        Object* go = ch.get();
+        if (std::find(cells, cells + count, go) != cells + count) continue;
+        if (!go->activeSelf()) {
+            // Hidden: an absorbed block waiting for its insert to end, or a blink.
+            long long since = frame;
+            for (const auto& [ref, when] : hidden_)
+                if (ref.Get() == go) since = when;
+            hidden.emplace_back(go, since);
+            if (frame - since > kHiddenGrace)
+                Fault("a hidden block " + Block::LabelOf(go) + " has stayed on the board, out of the grid, for over " +
+                      std::to_string(kHiddenGrace) + " frames");
+            continue;
+        }
+        Block* b = BlockOf(go);
+        if (b && !b->IsTouch) continue;  // falling
+        if (w.IsTweening(go)) continue;  // merging, falling a row, spawning or shrinking
+        engine::Vec2 p = go->localPosition().xy();
+        Fault("block " + (b ? Block::LabelOf(go) : std::string("?")) + " at (" + std::to_string(p.x) + ", " +
+              std::to_string(p.y) + ") is neither in the grid, falling nor moving");
+    }
+    hidden_ = std::move(hidden);
+}
+
+}  // namespace headless

@@ -1,0 +1,53 @@
+#pragma once
+// The board's invariants, checked after a frame of a running game:
+//   - a block in a cell of the grid knows that cell's row and lane, and sits on the board;
+//   - no block is in two cells;
+//   - every child of the block parent is in the grid, falling, or moving (a merge, fall, spawn
+//     or shrink animation), or hidden on its way back to the pool for at most a second;
+//   - the score equals the sum of the points of the merges of the game (each merge shows its
+//     points as a "+N" fly-up, N a doubled block number).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Engine.h"
+
+class Block;
+
+namespace headless {
+
+class BoardChecker {
+public:
+    // Called with a description of every fault found (again in later frames while it lasts).
+    std::function<void(const std::string&)> onFault;
+
+    // Checks the board after a frame; returns the merges made in that frame.
+    int AfterFrame(engine::World& w, long long frame);
+    // Forgets what it knew of the game (a new game process).
+    void Reset();
+
+    // Frames a hidden block may stay on the board out of the grid.
+    static constexpr long long kHiddenGrace = 60;
+
+private:
+    void Fault(const std::string& what) {
+        if (onFault) onFault(what);
+    }
+    int CountMerges();
+    void CheckGrid(engine::World& w, long long frame);
+    void CheckScore();
+    Block* BlockOf(const engine::Object* go);
+
+    bool synced_ = false;
+    long long scoreBase_ = 0;    // the score the merges count from
+    long long mergePoints_ = 0;  // points of the merges seen since
+    std::vector<engine::Ref<engine::Object>> seenFlyUps_;
+    std::vector<std::pair<engine::Ref<engine::Object>, long long>> hidden_;  // hidden children, since when
+    // The block component of each board object, looked up again only when it changes.
+    std::unordered_map<const engine::Object*, engine::Ref<Block>> blockCache_;
+};
+
+}  // namespace headless
