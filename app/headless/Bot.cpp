@@ -11,6 +11,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "engine/Json.h"
+#include "host/RecordingHost.h"
 #include "persistence/GameUser.h"
 #include "screens/BasePanel.h"
 #include "screens/GamePanel.h"
@@ -411,6 +412,10 @@ void Bot::AfterFrame() {
 }
 
 void Bot::GameOver() {
+    // The recording host and the null audio keep every call and every sound; the bot reads
+    // neither, so a long run does not let them grow.
+    if (auto* rec = driver_->recorder()) rec->ClearCalls();
+    if (auto* audio = engine::Audio::Null()) audio->played.clear();
     ++summary_.games;
     scores_.push_back(GameUser::Instance()->MyScorce);
     ++summary_.maxNumber[gameMax_];
