@@ -116,11 +116,15 @@ BoardParts BuildBoard(engine::World& w, const BoardOptions& options) {
 
     p.scores = w.CreateObject("ScorePar", p.root);
 
-    // The preview sits just above the top row, over the lanes it feeds.
+    // The preview sits just above the top row, over the lanes it feeds, on a plate that moves
+    // with the board and ends above its frame whatever the screen's shape.
+    Object* plate = w.CreateObject("NextPlate", p.root);
+    plate->SetLocalPosition({0, kPreviewY, 0});
+    AddSprite(plate, PreviewPlate(), kBackingOrder);
     p.nextBlock1 = MakeBlockShape(w, "nextBlock1", p.root);
-    p.nextBlock1->SetLocalPosition({kLane0X + kPitch * 2, kRow0Y + kPitch + 0.2f, 0});
+    p.nextBlock1->SetLocalPosition({kLane0X + kPitch * 2, kPreviewY, 0});
     p.nextBlock2 = MakeBlockShape(w, "nextBlock2", p.root);
-    p.nextBlock2->SetLocalPosition({kLane0X + kPitch * 3, kRow0Y + kPitch + 0.2f, 0});
+    p.nextBlock2->SetLocalPosition({kLane0X + kPitch * 3, kPreviewY, 0});
 
     // Tutorial masks: the lanes left of lane 2, right of lane 3, right of lane 2, and the
     // top-row cells right of lane 2.

@@ -40,6 +40,9 @@ struct BoardParts {
 
 // Where the board root stands in the authored layout: row 0 then lies at the spawn height 3.3.
 inline constexpr engine::Vec3 kBoardRootPosition{0, -1.25f, 0};
+// Height of the preview slots and their caption in the board frame (row 0 is at 4.55, the
+// frame's top edge at 5.35).
+inline constexpr float kPreviewY = 6.15f;
 
 BoardParts BuildBoard(engine::World& world, const BoardOptions& options = {});
 

@@ -108,6 +108,11 @@ Sprite BoardBacking() {
     return s;
 }
 
+Sprite PreviewPlate() {
+    static const Sprite s = engine::sprites::RoundedRect("preview_plate", 300, 140, 30, Color(1, 1, 1, 0.04f), kPpu);
+    return s;
+}
+
 Sprite MaskPicture() {
     static const Sprite s = engine::sprites::RoundedRect("mask", 16, 16, 2, Color(0, 0, 0, 0.62f), kPpu);
     return s;

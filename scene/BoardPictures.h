@@ -20,6 +20,8 @@ const std::vector<engine::Sprite>& BlockPictures();
 engine::Sprite CellPicture();
 engine::Sprite HighlightPicture();
 engine::Sprite BoardBacking();
+// The soft plate behind the preview: 3 by 1.4 units, the two preview slots with a margin.
+engine::Sprite PreviewPlate();
 engine::Sprite MaskPicture();
 engine::Sprite SoundOnPicture();
 engine::Sprite SoundOffPicture();

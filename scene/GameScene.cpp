@@ -66,7 +66,6 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     ui->GameGo = gameGo;
     ui->HammerBtn = p.hammerBtn;
     ui->RestartBtn = p.restartBtn;
-    ui->BlockImage = p.blockImage;
     ui->up = up;
     // The hammer, milestone and rating dialogs with the celebration, and the tutorial's hints.
     BuildTutorialAndDialogs(w, canvas, ui, parts.board.driver, p.game.Get());

@@ -4,6 +4,7 @@
 #include "board/RevivePanel.h"
 #include "persistence/LocalizationText.h"
 #include "presentation/AudioSystem.h"
+#include "scene/Board.h"
 #include "scene/PanelsKit.h"
 #include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
@@ -120,10 +121,6 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
                               "GamePanel.OnHammer", [game] { game->OnHammer(); });
     set.restartBtn = restart.image;
     set.hammerBtn = hammer.image;
-
-    // A soft plate behind the preview of the next block.
-    Object* next = Rect(w, root, "BlockImage", kCentre, {0, 335}, {300, 150});
-    set.blockImage = AddImage(next, Pictures::RoundedCard(), Color(1, 1, 1, 0.04f));
 
     // The start prompt over the board (shown by the menu's start, hidden by the first tap).
     engine::Text* tap = Label(w, root, "TapToStart", "Tap to start", kCentre, {0, -60}, {640, 90}, 54, Theme::Light);
@@ -347,12 +344,14 @@ PanelSet BuildPanels(World& w, Object* canvas, const BoardHooks& board) {
     set.settings = BuildSettings(w, canvas);
     set.menu->TapToStart = set.game->object()->Find("TapToStart")->GetComponent<engine::Text>();
 
-    // The preview's caption, beside it on the board.
+    // The preview's caption, left of its plate (which ends at x = -1.5); longer translations
+    // grow to the left.
     if (board.gameGo) {
         Object* cap = w.CreateObject("labNext", board.gameGo);
-        cap->SetLocalPosition({-2.35f, 6.05f, 0});
+        cap->SetLocalPosition({-1.7f, kPreviewY, 0});
         auto* t = cap->AddComponent<engine::TextMesh>();
         t->text = "NEXT";
+        t->anchor = engine::TextAnchor::MiddleRight;
         t->fontSize = 30;
         t->characterSize = 0.012f;
         t->color = kSoftLight;

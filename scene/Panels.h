@@ -42,7 +42,7 @@ struct PanelSet {
     engine::Ref<SettingsPanel> settings;
     // Layout objects the screen manager moves.
     engine::Ref<engine::Object> topGO;
-    engine::Ref<engine::Image> hammerBtn, restartBtn, blockImage;
+    engine::Ref<engine::Image> hammerBtn, restartBtn;
     engine::Ref<engine::Object> up;
     // The mask over the board while the game waits for the start tap (world space).
     engine::Ref<engine::Object> oldGameMask;

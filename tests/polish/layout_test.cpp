@@ -1,0 +1,73 @@
+// The game screen's layout at the three screen shapes the screen manager adapts to: 9:16 (the
+// authored layout), 1:2 (tall) and 3:4 (wide), measured in screen pixels (origin bottom left).
+#include "PolishFixture.h"
+
+namespace polish_test {
+namespace {
+
+struct Shape {
+    const char* name;
+    int w, h;
+};
+const Shape kShapes[] = {{"9:16", 720, 1280}, {"1:2", 720, 1440}, {"3:4", 720, 960}};
+
+using engine::Rect;
+
+class LayoutTest : public PolishTest {
+protected:
+    void BootAt(const Shape& s) {
+        app.reset();
+        scene::GameAppOptions o;
+        o.seed = 3;
+        o.screenWidth = s.w;
+        o.screenHeight = s.h;
+        o.storedUser = [](GameUser& u) { u.guideStep = 6; };
+        app = std::make_unique<scene::GameApp>(std::move(o));
+        app->Step();
+    }
+    // The screen rect of a world sprite.
+    Rect OnScreen(const Object* o) const {
+        auto* sr = o->GetComponent<engine::SpriteRenderer>();
+        engine::Vec2 half = sr->WorldSize() * 0.5f;
+        engine::Vec3 c = o->position();
+        engine::Camera* cam = app->world().mainCamera();
+        Vec2 a = cam->WorldToScreenPoint({c.x - half.x, c.y - half.y, 0}).xy();
+        Vec2 b = cam->WorldToScreenPoint({c.x + half.x, c.y + half.y, 0}).xy();
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    // The screen rect of a UI object.
+    static Rect OnScreenUi(const Object* o) {
+        auto* rt = o->rectTransform();
+        Rect r = rt->WorldRect();
+        engine::Canvas* cv = rt->canvas();
+        Vec2 a = cv->CanvasToScreen(r.Min()), b = cv->CanvasToScreen(r.Max());
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    static bool Inside(const Rect& in, const Rect& out, float margin) {
+        return in.x >= out.x + margin && in.y >= out.y + margin && in.x + in.w <= out.x + out.w - margin &&
+               in.y + in.h <= out.y + out.h - margin;
+    }
+};
+
+// The preview's plate holds both preview slots, ends above the board's frame and starts below
+// the score, whatever the screen's shape.
+TEST_F(LayoutTest, ThePreviewPlateHoldsThePreviewBetweenTheScoreAndTheBoard) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        BootAt(s);
+        GetPosition* gp = GetPosition::MyselfInstance;
+        Object* board = gp->object();
+        Object* plate = board->Find("NextPlate");
+        ASSERT_NE(plate, nullptr);
+        Rect p = OnScreen(plate);
+        Rect frame = OnScreen(board->Find("BoardBacking"));
+        for (Object* slot : {gp->nextBlock1.Get(), gp->nextBlock2.Get()})
+            EXPECT_TRUE(Inside(OnScreen(slot), p, 2)) << slot->name() << " is not on the plate";
+        EXPECT_GT(p.y, frame.y + frame.h + 2) << "the plate reaches into the board's frame";
+        Rect top = OnScreenUi(UIManager::selfInstance->TopGO.Get());
+        EXPECT_LT(p.y + p.h, top.y) << "the plate reaches into the score";
+    }
+}
+
+}  // namespace
+}  // namespace polish_test
