@@ -252,7 +252,10 @@ Vec2 ToBoard(const Object* block, Vec3 world) {
 void Block::StartTouch(Vec3 pos) { localPosMouseDown = ToBoard(object(), pos); }
 
 void Block::EndTouch(Vec3 pos) {
-    if (IsSpeedUp) return;
+    // A sped-up block takes no more steering, but in hammer mode it is the one block that
+    // receives the hammer's tap (it waits there like any falling block): without the tap the
+    // hammer would never be used and the game would stand still.
+    if (IsSpeedUp && !boardlinks::IsUseHammer()) return;
     Vec2 p = ToBoard(object(), pos);
     Vec2 d = localPosMouseDown;
     Vec2 delta = p - d;
