@@ -332,6 +332,11 @@ void Block::PlayMethod() {
     } else {
         Object* partnerGo = LastChild(1);
         Block* partner = Of(partnerGo);
+        // The partner steps before the leader: in the frame in which the pair reaches the next
+        // row the partner already counts from that row while the leader still counts from the
+        // row above, so the cells looked at here would not be the partner's. The request waits
+        // for the next frame, when both count from the same row.
+        if (partner->curXIndex != x) return;
         auto moveBoth = [&](std::int32_t lane) {
             Vec3 p = self->localPosition();
             self->SetLocalPosition({GetPosition::AllTrans[x][lane].x, p.y, p.z});
