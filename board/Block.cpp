@@ -54,6 +54,13 @@ Object* BlockParent() {
     return gm ? gm->BlockPar.Get() : nullptr;
 }
 
+// A drop pass of the resolver is under way: one of the blocks it moves is still dropping.
+bool ResolverDropping() {
+    for (auto& b : MoveControl::blockMoveList)
+        if (Block* block = b.Get(); block && block->object()->world()->IsTweening(block->object())) return true;
+    return false;
+}
+
 float Dt() { return engine::Time::deltaTime(); }
 float SmoothDt() { return engine::Time::smoothDeltaTime(); }
 }  // namespace
@@ -157,7 +164,10 @@ void Block::Update() {
 
     // 6. Nothing moves while the board is busy, the block is settled, play has not started, a
     //    new block slides in, the in-game panel is away, or the game is paused or over.
-    if (MoveControl::isMergeing || IsTouch || !boardlinks::IsTap() || IsNew1 || IsNew2 ||
+    //    The board is busy too while the resolver's blocks drop into a gap the hammer made:
+    //    the falling block waits until they rest, so that it cannot land among blocks the
+    //    resolver is about to merge.
+    if (MoveControl::isMergeing || ResolverDropping() || IsTouch || !boardlinks::IsTap() || IsNew1 || IsNew2 ||
         !boardlinks::InGamePanelShown() || user->IsGamePause || user->IsGameEnd)
         return;
 
