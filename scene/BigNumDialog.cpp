@@ -67,24 +67,25 @@ BigNumParts BuildBigNumPanel(engine::World& w, engine::Object* canvas, GameMain*
 
     // The card sits at the canvas centre, so the placeholder's anchored position is its height
     // above the centre, as the ad placement expects.
-    const Vec2 cardSize{620, 980};
+    // 900 units tall, so that the dialog fits a 3:4 screen (960 units) with a margin.
+    const Vec2 cardSize{620, 900};
     engine::Object* card = DialogCard(w, root, cardSize);
 
-    Label(w, card, "labBigNumTitle", "AMAZING!", {0.5f, 1}, {0, -74}, {560, 76}, 60, Theme::Primary);
-    Label(w, card, "labBigNumAsk", "A new biggest number!", {0.5f, 1}, {0, -140}, {560, 50}, 30, Theme::Ink, false);
+    Label(w, card, "labBigNumTitle", "AMAZING!", {0.5f, 1}, {0, -64}, {560, 76}, 60, Theme::Primary);
+    Label(w, card, "labBigNumAsk", "A new biggest number!", {0.5f, 1}, {0, -122}, {560, 50}, 30, Theme::Ink, false);
 
     // The celebration shines from behind the number, on the card.
-    const Vec2 numberAt{0, cardSize.y / 2 - 330};
+    const Vec2 numberAt{0, cardSize.y / 2 - 290};
     parts.celebration = BuildCelebration(w, card, numberAt);
 
     engine::Object* pic = Rect(w, card, "BlockImage", {0.5f, 0.5f}, numberAt, {250, 250});
     panel->BlockImage = AddImage(pic, Pictures::RoundedCard(), Theme::Gold);
     panel->BlockText = Label(w, pic, "BlockText", "64", {0.5f, 0.5f}, {0, 0}, {240, 120}, 84, Theme::Light);
 
-    engine::Object* ad = Rect(w, card, "nativeBg", {0.5f, 0.5f}, {0, -175}, {560, 300});
+    engine::Object* ad = Rect(w, card, "nativeBg", {0.5f, 0.5f}, {0, -131}, {560, 300});
     panel->nativeBg = AddImage(ad, Pictures::RoundedCard(), Color::Rgb(0xE9E2D2));
 
-    WideButton(w, card, "ContinueBtn", {0.5f, 0}, {0, 80}, {420, 92}, Theme::Primary, "labContinue", "Continue",
+    WideButton(w, card, "ContinueBtn", {0.5f, 0}, {0, 76}, {420, 92}, Theme::Primary, "labContinue", "Continue",
                Pictures::IconPlay(), "BigNumPanel.OnResume", [ref] {
                    if (auto* p = ref.Get()) p->OnResume();
                });

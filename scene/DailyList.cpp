@@ -16,8 +16,8 @@ namespace scene {
 
 namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kItemHeight = 120;
-constexpr float kViewHeight = 600;  // all five days at once
+constexpr float kItemHeight = 104;
+constexpr float kViewHeight = 5 * kItemHeight;  // all five days at once
 constexpr Color kReachedInk = Color::Rgb(0x5A3A00);
 
 // A tick mark, white on clear.
@@ -101,7 +101,9 @@ DailyPanel* BuildDailyList(World& w, Object* parent) {
     BuildFlyStarTemplate(w);  // a claim sends stars
     Object* root = PanelRoot(w, parent, "DailyPanel");
     auto* anim = AddSwitchAnim(root, Clip::Pop);
-    Object* card = DialogCard(w, root, {560, 960});
+    // Below the star counter (the top 88 units of the screen, drawn over the list) and inside a
+    // 3:4 screen (960 units tall).
+    Object* card = DialogCard(w, root, {560, 840}, {0, -40});
 
     Label(w, card, "labDaily", "Daily Reward", {0.5f, 1}, {0, -60}, {520, 60}, 44, Theme::Ink);
     Label(w, card, "labDailyAsk", "Come back every day for more stars!", {0.5f, 1}, {0, -116}, {520, 40}, 24,

@@ -11,7 +11,7 @@ namespace scene {
 
 namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kRow = 136;
+constexpr float kRow = 128;
 constexpr Color kPicture = Color::Rgb(0x2C3554);
 constexpr Color kLane = Color::Rgb(0x3D4870);
 constexpr Color kBlock2 = Color::Rgb(0x39C2B0);
@@ -36,7 +36,7 @@ Object* Block(World& w, Object* parent, const std::string& num, Vec2 pos, Color 
 
 // One line of the page: the picture on the left, the rule on the right (named after its key).
 Object* Row(World& w, Object* card, int i, const std::string& key, const std::string& english) {
-    Object* row = kit::Rect(w, card, "Row" + std::to_string(i), {0.5f, 1}, {0, -190 - kRow * i}, {500, kRow - 12});
+    Object* row = kit::Rect(w, card, "Row" + std::to_string(i), {0.5f, 1}, {0, -170 - kRow * i}, {500, kRow - 12});
     Object* pic = Picture(w, row, "Picture", {-180, 0}, {130, kRow - 16}, Pictures::RoundedCard(), kPicture);
     Label(w, row, key, english, kCentre, {70, 0}, {340, kRow - 16}, 26, Theme::Ink, false, TextAnchor::MiddleLeft);
     return pic;
@@ -48,8 +48,9 @@ HowToPlayPanel* BuildHowToPlay(World& w, Object* parent) {
     auto* anim = AddSwitchAnim(root, Clip::Pop);
     auto* panel = root->AddComponent<HowToPlayPanel>();  // the root stays hidden until shown
     panel->switchAnim = anim;
-    Object* card = DialogCard(w, root, {580, 1000});
-    Label(w, card, "labHowToPlay", "How to Play", {0.5f, 1}, {0, -70}, {520, 64}, 46, Theme::Ink);
+    // 900 units tall, so that the page fits a 3:4 screen (960 units) with a margin.
+    Object* card = DialogCard(w, root, {580, 900});
+    Label(w, card, "labHowToPlay", "How to Play", {0.5f, 1}, {0, -64}, {520, 64}, 46, Theme::Ink);
 
     // Tap: a finger over one of three lanes.
     Object* tap = Row(w, card, 0, "labHowTap", "Tap a lane to move the block there");

@@ -69,5 +69,32 @@ TEST_F(LayoutTest, ThePreviewPlateHoldsThePreviewBetweenTheScoreAndTheBoard) {
     }
 }
 
+void Collect(Object* o, const std::string& name, std::vector<Object*>& out) {
+    if (o->name() == name) out.push_back(o);
+    for (auto& c : o->children()) Collect(c.get(), name, out);
+}
+
+// Every dialog's card fits a 3:4 screen (the shortest canvas, 960 units) with a margin, and
+// the daily list's card stays below the star counter, which is drawn over it.
+TEST_F(LayoutTest, EveryDialogFitsA34ScreenAndTheDailyListClearsTheStarCounter) {
+    BootAt(kShapes[2]);
+    engine::Canvas* canvas = UIManager::selfInstance->canvas.Get();
+    ASSERT_NE(canvas, nullptr);
+    const float height = canvas->Size().y;
+    std::vector<Object*> cards;
+    Collect(canvas->object(), "Card", cards);
+    ASSERT_GE(cards.size(), 10u);
+    for (Object* card : cards) {
+        Rect r = card->rectTransform()->WorldRect();
+        EXPECT_GE(r.y, 16) << card->parent()->name();
+        EXPECT_LE(r.y + r.h, height - 16) << card->parent()->name();
+    }
+    Object* daily = canvas->object()->FindDeep("DailyPanel")->Find("Card");
+    Object* counter = canvas->object()->FindDeep("StarBar");
+    ASSERT_TRUE(daily && counter);
+    Rect d = daily->rectTransform()->WorldRect(), c = counter->rectTransform()->WorldRect();
+    EXPECT_LT(d.y + d.h, c.y) << "the star counter covers the daily list's title";
+}
+
 }  // namespace
 }  // namespace polish_test
