@@ -133,6 +133,7 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     tip->text = "No blocks to smash yet!";
     tip->fontSize = 30;
     tip->color = Theme::Light;
+    tipGo->AddComponent<LocalizationText>()->key = "txtTip4Text";  // hidden whenever the panel shows
     tipGo->SetActive(false);
     game->txtTip4Text = tip;
 
@@ -280,6 +281,8 @@ RevivePanel* BuildRevive(World& w, Object* canvas) {
     engine::Text* jump = Label(w, card, "JumpBtn", "No, thanks", kCentre, {0, -290}, {360, 72}, 32, Theme::InkSoft);
     jump->raycastTarget = true;
     Bind(jump->object()->AddComponent<engine::Button>(), "RevivePanel.OnGiveUpRevive", [r] { r->OnGiveUpRevive(); });
+    // Shown later than the panel's own localisation, so it carries its key.
+    jump->object()->AddComponent<LocalizationText>()->key = "JumpBtn";
     jump->object()->SetActive(false);
     r->JumpBtn = jump;
     return r;
