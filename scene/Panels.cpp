@@ -82,11 +82,11 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
          "labHowToPlay", "How to Play"},
     };
     for (int i = 0; i < 5; ++i) {
-        float x = -264.0f + 132 * i;
+        float x = -280.0f + 140 * i;
         auto b = RoundButton(w, root, row[i].name, {0.5f, 0.25f}, {x, 0}, 96, Theme::Quiet, row[i].icon,
                              row[i].handler, row[i].fn);
         if (std::string(row[i].name) == "SoundBtn") menu->SoundImage = b.icon;
-        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -74}, {130, 34}, 19, kSoftLight);
+        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -74}, {130, 34}, 17, kSoftLight);
     }
     menu->BlockParGo = board.blockPar;
     return menu;
@@ -105,10 +105,10 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     set.topGO = top;
     Label(w, top, "labScore", "SCORE", kCentre, {0, 46}, {280, 30}, 22, kSoftLight);
     engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 6}, {320, 62}, 56, Theme::Light);
-    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -44}, {220, 38});
+    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -44}, {250, 38});
     AddImage(bestPill, Pictures::Pill(), Color(1, 1, 1, 0.12f));
-    Label(w, bestPill, "labBest", "BEST", kCentre, {-54, 0}, {100, 34}, 20, Theme::Gold);
-    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {42, 0}, {120, 34}, 26, Theme::Light);
+    Label(w, bestPill, "labBest", "BEST", kCentre, {-62, 0}, {110, 34}, 20, Theme::Gold);
+    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {56, 0}, {130, 34}, 26, Theme::Light);
 
     // Controls: pause and settings on the left, restart and hammer on the right.
     RoundButton(w, root, "PauseBtn", {0, 1}, {60, -150}, 84, Theme::Quiet, Pictures::IconPause(), "GamePanel.OnPause",
@@ -222,8 +222,10 @@ Dialog* BuildAsk(World& w, Object* canvas, const char* name, const char* titleKe
     std::string c = cls;
     RoundButton(w, card, "CloseBtn", {1, 1}, {-48, -48}, 66, Theme::Quiet, Pictures::IconClose(), c + ".OnClose",
                 [d] { d->OnClose(); });
-    DialogTitle(w, card, titleKey, title, 196);
-    DialogLine(w, card, askKey, ask, 96);
+    // A title of two lines stays above the question; one of one line stays below the close
+    // control.
+    DialogTitle(w, card, titleKey, title, 176);
+    DialogLine(w, card, askKey, ask, 70);
     WideButton(w, card, "GoBtn", kCentre, {0, -62}, {440, 104}, Theme::Danger, goKey, goText, std::move(goIcon),
                c + ".OnRestart", [d] { d->OnRestart(); });
     WideButton(w, card, "ResumeBtn", kCentre, {0, -190}, {440, 104}, Theme::Secondary, "labResume", "Resume",
@@ -275,9 +277,10 @@ RevivePanel* BuildRevive(World& w, Object* canvas) {
     Object* btn = Rect(w, card, "CountDownBtn", kCentre, {0, -20}, {220, 220});
     r->CountDownBtn = AddImage(btn, Pictures::Disc(), Theme::Primary, true);
     Bind(btn->AddComponent<engine::Button>(), "RevivePanel.OnVideoRevive", [r] { r->OnVideoRevive(); });
-    Object* icon = Rect(w, btn, "Icon", kCentre, {0, 34}, {70, 70});
+    Object* icon = Rect(w, btn, "Icon", kCentre, {0, 38}, {70, 70});
     AddImage(icon, Pictures::IconPlay(), Theme::Light);
-    Label(w, btn, "labRevive", "Revive", kCentre, {0, -36}, {200, 50}, 38, Theme::Light);
+    // Near the disc's middle, where it is widest: the longest translations fill it.
+    Label(w, btn, "labRevive", "Revive", kCentre, {0, -28}, {200, 50}, 24, Theme::Light);
     engine::Text* jump = Label(w, card, "JumpBtn", "No, thanks", kCentre, {0, -290}, {360, 72}, 32, Theme::InkSoft);
     jump->raycastTarget = true;
     Bind(jump->object()->AddComponent<engine::Button>(), "RevivePanel.OnGiveUpRevive", [r] { r->OnGiveUpRevive(); });

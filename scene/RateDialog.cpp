@@ -33,12 +33,13 @@ RatePanel* BuildRatePanel(engine::World& w, engine::Object* canvas) {
         if (auto* p = ref.Get()) p->AfterRate();
     });
 
-    engine::Object* card = DialogCard(w, root, {600, 520});
-    Label(w, card, "labRateTitle", "Enjoying Qorb Block?", {0.5f, 1}, {0, -80}, {540, 70}, 44, Theme::Ink);
-    engine::Text* ask = Label(w, card, "labRateAsk", "Tap a star to rate us!", {0.5f, 1}, {0, -150}, {540, 50}, 30,
+    // Room for a title and a question of two lines each.
+    engine::Object* card = DialogCard(w, root, {600, 560});
+    Label(w, card, "labRateTitle", "Enjoying Qorb Block?", {0.5f, 1}, {0, -70}, {540, 70}, 44, Theme::Ink);
+    engine::Text* ask = Label(w, card, "labRateAsk", "Tap a star to rate us!", {0.5f, 1}, {0, -165}, {540, 50}, 30,
                               Theme::InkSoft, false);
     // Shown later than the panel's own localisation, so it carries its key.
-    engine::Text* line = Label(w, card, "RateThanksLine", "Thank you for your rating!", {0.5f, 1}, {0, -150},
+    engine::Text* line = Label(w, card, "RateThanksLine", "Thank you for your rating!", {0.5f, 1}, {0, -165},
                                {540, 50}, 30, Theme::Secondary, true);
     line->object()->AddComponent<LocalizationText>()->key = "labRateThanks";
     line->object()->SetActive(false);
