@@ -239,16 +239,18 @@ EndPanel* BuildEnd(World& w, Object* canvas) {
     auto* anim = AddSwitchAnim(root, Clip::SlideUp);
     auto* e = root->AddComponent<EndPanel>();
     e->switchAnim = anim;
-    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.84f}, {0, 0}, {660, 110}, 80, Theme::Light);
-    Object* card = Rect(w, root, "ScoreCard", {0.5f, 0.6f}, {0, 0}, {560, 380});
+    // Placed by shares of the screen's height; on a 3:4 screen (960 units) a title of two lines
+    // still clears the card, and the card the button.
+    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.86f}, {0, 0}, {660, 110}, 80, Theme::Light);
+    Object* card = Rect(w, root, "ScoreCard", {0.5f, 0.58f}, {0, 0}, {560, 340});
     AddImage(card, Pictures::RoundedCard(), Theme::Card);
-    Label(w, card, "labScore", "SCORE", kCentre, {0, 130}, {400, 40}, 30, Theme::InkSoft);
-    e->MyScroeText = Label(w, card, "MyScroeText", "0", kCentre, {0, 50}, {520, 110}, 96, Theme::Ink);
+    Label(w, card, "labScore", "SCORE", kCentre, {0, 118}, {400, 40}, 30, Theme::InkSoft);
+    e->MyScroeText = Label(w, card, "MyScroeText", "0", kCentre, {0, 44}, {520, 110}, 96, Theme::Ink);
     Object* rule = Rect(w, card, "Rule", kCentre, {0, -30}, {420, 4});
     AddImage(rule, Pictures::Square(), Theme::InkSoft.WithAlpha(0.25f));
-    Label(w, card, "labBest", "BEST", kCentre, {0, -80}, {400, 36}, 26, Theme::Primary);
-    e->bestText = Label(w, card, "bestText", "0", kCentre, {0, -132}, {520, 60}, 48, Theme::Ink);
-    WideButton(w, root, "PlayAgainBtn", {0.5f, 0.34f}, {0, 0}, {460, 120}, Theme::Primary, "labPlayAgain",
+    Label(w, card, "labBest", "BEST", kCentre, {0, -74}, {400, 36}, 26, Theme::Primary);
+    e->bestText = Label(w, card, "bestText", "0", kCentre, {0, -122}, {520, 60}, 48, Theme::Ink);
+    WideButton(w, root, "PlayAgainBtn", {0.5f, 0.33f}, {0, 0}, {460, 120}, Theme::Primary, "labPlayAgain",
                "Play Again", Pictures::IconRestart(), "EndPanel.OnRestart", [e] { e->OnRestart(); });
     RoundButton(w, root, "HomeBtn", {0.5f, 0.19f}, {-90, 0}, 100, Theme::Quiet, Pictures::IconHome(),
                 "EndPanel.OnBackHome", [e] { e->OnBackHome(); });

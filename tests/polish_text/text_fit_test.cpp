@@ -36,9 +36,13 @@ protected:
         fonts_.reset();
         TTF_Quit();
     }
-    void SetUp() override {
+    void SetUp() override { BootAt(720, 1280); }
+    void BootAt(int width, int height) {
+        app_.reset();
         engine::Audio::SetBackend(std::make_unique<engine::NullAudioBackend>());
         scene::GameAppOptions o;
+        o.screenWidth = width;
+        o.screenHeight = height;
         o.storedUser = [](GameUser& u) { u.guideStep = 6; };
         app_ = std::make_unique<scene::GameApp>(std::move(o));
         app_->Step();
@@ -179,6 +183,27 @@ TEST_F(TextFit, TheMenuRowsCaptionsKeepApart) {
         EXPECT_LE(Right(boxes.back()), width - 4);
         for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
             EXPECT_GE(boxes[i + 1].x - Right(boxes[i]), 4) << captions[i]->name() << " / " << captions[i + 1]->name();
+    }
+}
+
+// The result screen's title (two lines in several languages), score card and replay control
+// keep apart at 9:16, 1:2 and 3:4.
+TEST_F(TextFit, TheResultScreensTitleCardAndReplayKeepApartAtEveryShape) {
+    const int heights[] = {1280, 1440, 960};
+    for (int h : heights) {
+        SCOPED_TRACE(h);
+        BootAt(720, h);
+        Object* title = Find("EndPanel/labGameOver");
+        Rect card = RectOf(Find("EndPanel/ScoreCard")), replay = RectOf(Find("EndPanel/PlayAgainBtn"));
+        const float top = UIManager::selfInstance->canvas->Size().y;
+        EXPECT_GE(card.y - Top(replay), 8);
+        auto texts = Translations("labGameOver");
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(kLanguages[i]);
+            Rect t = Box(title, texts[i]);
+            EXPECT_GE(t.y - Top(card), 4) << texts[i];
+            EXPECT_LE(Top(t), top) << texts[i];
+        }
     }
 }
 
