@@ -427,7 +427,12 @@ bool Block::CheckCollision() {
 void Block::BlockDrop() {
     Vec3 lp = object()->localPosition();
     myPos = {lp.x, lp.y};
-    if (myPos == targetPos) return;
+    // A block already standing on its target still has to count from that row: the leader of a
+    // pair carries its partner down with it, and when the partner is a frame behind (it skipped a
+    // frame the leader did not) the leader can set it onto the target before the partner's own
+    // step reached it. Returning there would leave the partner counting from the row above for
+    // good, aiming at the cell it already stands on, and the game would stand still.
+    if (myPos == targetPos && GetXIndex(targetPos) == curXIndex && GetYIndex(targetPos) == curYIndex) return;
     float rate = GameUser::Instance()->DropSpeedRate;
     if (IsChangeDropSpeed) {
         distanceMin = 0.15f;

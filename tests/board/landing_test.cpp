@@ -209,4 +209,24 @@ TEST_F(BoardTest, ASpawnWithOneSlotMakesOneBlock) {
 }
 
 }  // namespace
+// The leader of a pair carries its partner down with it. When the partner skips a frame the
+// leader does not (here the touch that pressed a dialog's button, which only the first block to
+// look at it consumes), the leader can set it right onto the cell it was dropping to before its
+// own step got there: it must still count from that row and land, not stand there for good.
+TEST_F(BoardTest, APartnerCarriedOntoItsCellByTheLeaderStillLands) {
+    Place(7, 2, "2");
+    Place(7, 3, "4");
+    auto [partner, leader] = FallingPair(0, 2, "32", "16");
+    for (Object* go : {partner, leader}) Block::Of(go)->IsSpeedUp = true;
+    GameMain::main->status = PLAYSTATUS::RUN;
+    Play();
+    Step();
+    boardlinks::IsCancel() = true;  // the partner updates first and takes it
+    StepUntil([&] { return Block::Of(partner)->IsTouch && Block::Of(leader)->IsTouch; }, 600);
+    EXPECT_TRUE(Block::Of(partner)->IsTouch);
+    EXPECT_EQ(Block::Cell(6, 2), partner);
+    EXPECT_EQ(Block::Cell(6, 3), leader);
+    EXPECT_EQ(Block::Of(partner)->curXIndex, 6);
+}
+
 }  // namespace boardtest
