@@ -137,7 +137,8 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     tipGo->SetActive(false);
     game->txtTip4Text = tip;
 
-    game->text = Label(w, root, "FpsText", "", {0, 0}, {80, 28}, {140, 36}, 20, Color(1, 1, 1, 0.35f), false);
+    // The frame-rate readout, in the top left corner (the tutorial's caption takes the foot).
+    game->text = Label(w, root, "FpsText", "", {0, 1}, {80, -28}, {140, 36}, 20, Color(1, 1, 1, 0.35f), false);
 
     // The tutorial's hint hands and arrows (placed and animated by the tutorial).
     struct Hint {

@@ -116,10 +116,11 @@ void BuildGuideHints(engine::World& w, GamePanel* gp, GameMain* gm) {
     Replace(gp->Arrow4, Arrow(w, root, "Arrow4", {insert.x - 0.65f, insert.y + arrowLift, 0}, 0));
 
     // What the step asks for, on a plate under the board (its own object on the in-game panel,
-    // beside the panel's controls; the panel's mask does not cover it).
-    Object* plate = kit::Rect(w, gp->object(), "GuideCaptionPlate", {0.5f, 0}, {0, 120}, {620, 96});
+    // beside the panel's controls; the panel's mask does not cover it). Low enough to stay under
+    // the board on a 3:4 screen, whose board ends 121 units above the bottom.
+    Object* plate = kit::Rect(w, gp->object(), "GuideCaptionPlate", {0.5f, 0}, {0, 60}, {620, 84});
     kit::AddImage(plate, kit::Pictures::Pill(), Color(0, 0, 0, 0.45f));
-    engine::Text* line = kit::Label(w, plate, "GuideCaptionText", "", {0.5f, 0.5f}, {0, 0}, {580, 90}, 30,
+    engine::Text* line = kit::Label(w, plate, "GuideCaptionText", "", {0.5f, 0.5f}, {0, 0}, {580, 80}, 30,
                                     kit::Theme::Light);
     plate->SetActive(false);
     auto* caption = gp->object()->AddComponent<GuideCaption>();

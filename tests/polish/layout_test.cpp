@@ -69,6 +69,22 @@ TEST_F(LayoutTest, ThePreviewPlateHoldsThePreviewBetweenTheScoreAndTheBoard) {
     }
 }
 
+// The tutorial's caption stands under the board, on the screen, whatever the screen's shape.
+TEST_F(LayoutTest, TheTutorialsCaptionStandsUnderTheBoard) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        BootAt(s);
+        Object* plate = UIManager::selfInstance->gamePanel->object()->Find("GuideCaptionPlate");
+        ASSERT_NE(plate, nullptr);
+        Rect p = OnScreenUi(plate);
+        Rect frame = OnScreen(GetPosition::MyselfInstance->object()->Find("BoardBacking"));
+        EXPECT_LE(p.y + p.h, frame.y - 6) << "the caption covers the board's bottom row";
+        EXPECT_GE(p.y, 8);
+        Rect fps = OnScreenUi(UIManager::selfInstance->gamePanel->text->object());
+        EXPECT_TRUE(fps.y >= p.y + p.h || fps.x >= p.x + p.w || fps.x + fps.w <= p.x) << "the caption covers the frame rate";
+    }
+}
+
 void Collect(Object* o, const std::string& name, std::vector<Object*>& out) {
     if (o->name() == name) out.push_back(o);
     for (auto& c : o->children()) Collect(c.get(), name, out);

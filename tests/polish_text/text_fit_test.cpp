@@ -186,6 +186,22 @@ TEST_F(TextFit, TheMenuRowsCaptionsKeepApart) {
     }
 }
 
+// Each tutorial step's caption fits its plate in every language.
+TEST_F(TextFit, TheTutorialCaptionsFitTheirPlate) {
+    Object* line = Find("GamePanel/GuideCaptionPlate/GuideCaptionText");
+    Rect plate = RectOf(line->parent());
+    for (int step = 0; step < 6; ++step) {
+        auto texts = Translations("labGuide" + std::to_string(step));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(kLanguages[i]);
+            Rect b = Box(line, texts[i]);
+            EXPECT_GE(b.y, plate.y + 4) << texts[i];
+            EXPECT_LE(Top(b), Top(plate) - 4) << texts[i];
+            EXPECT_LE(b.w, plate.w - 40) << texts[i];
+        }
+    }
+}
+
 // The result screen's title (two lines in several languages), score card and replay control
 // keep apart at 9:16, 1:2 and 3:4.
 TEST_F(TextFit, TheResultScreensTitleCardAndReplayKeepApartAtEveryShape) {
