@@ -45,13 +45,14 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
     auto* menu = root->AddComponent<MenuPanel>();
     menu->switchAnim = anim;
 
-    // The title with a row of blocks above it.
+    // The title with a row of blocks above it, between the title and the daily reward button
+    // even on a 3:4 screen (960 units tall).
     const char* nums[] = {"2", "4", "8", "16"};
     const Color tones[] = {Color::Rgb(0x39C2B0), Color::Rgb(0xFFC93C), Color::Rgb(0xFF8A3D), Color::Rgb(0xF25C5C)};
     for (int i = 0; i < 4; ++i) {
-        Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.86f}, {-168.0f + 112 * i, 0}, {96, 96});
+        Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.85f}, {-162.0f + 108 * i, 0}, {88, 88});
         AddImage(b, Pictures::RoundedCard(), tones[i]);
-        Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {96, 96}, 44, Theme::Light);
+        Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {88, 88}, 40, Theme::Light);
     }
     Label(w, root, "labTitle", "Qorb Block", {0.5f, 0.75f}, {0, 0}, {680, 110}, 86, Theme::Light);
 

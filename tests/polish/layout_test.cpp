@@ -85,6 +85,27 @@ TEST_F(LayoutTest, TheTutorialsCaptionStandsUnderTheBoard) {
     }
 }
 
+// The menu's row of logo blocks keeps clear of the daily reward button above it and of the
+// title's letters below it (their tops stand about 0.4 of the font size above the title's
+// middle).
+TEST_F(LayoutTest, TheMenusLogoBlocksKeepClearOfTheDailyButtonAndTheTitle) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        BootAt(s);
+        Object* menu = UIManager::selfInstance->meunPanel->object();
+        Rect daily = OnScreenUi(menu->Find("DailyBtn"));
+        Object* title = menu->Find("labTitle");
+        Rect t = OnScreenUi(title);
+        const float letterTop = t.y + t.h / 2 + 0.4f * title->GetComponent<engine::Text>()->fontSize;
+        for (const char* n : {"LogoBlock2", "LogoBlock4", "LogoBlock8", "LogoBlock16"}) {
+            Rect b = OnScreenUi(menu->Find(n));
+            bool besideDaily = b.x >= daily.x + daily.w || b.x + b.w <= daily.x;
+            EXPECT_TRUE(besideDaily || b.y + b.h <= daily.y - 6) << n << " runs into the daily reward button";
+            EXPECT_GE(b.y, letterTop + 6) << n << " touches the title";
+        }
+    }
+}
+
 void Collect(Object* o, const std::string& name, std::vector<Object*>& out) {
     if (o->name() == name) out.push_back(o);
     for (auto& c : o->children()) Collect(c.get(), name, out);
