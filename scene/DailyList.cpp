@@ -154,10 +154,8 @@ DailyControls AddDailyToMenu(World& w, BasePanel* menu) {
                                      if (auto* d = dref.Get()) d->OpenFrom(mref.Get());
                                  });
     if (btn.icon) btn.icon->color = Theme::Gold;
-    if (btn.caption) {
-        btn.caption->fontSize = 24;
-        btn.caption->wrap = false;
-    }
+    // A caption too long for one line (Italian) takes two.
+    if (btn.caption) btn.caption->fontSize = 24;
     // The button goes under the list, which covers the menu while it is open.
     btn.root->SetSiblingIndex(daily->object()->SiblingIndex());
     TopPanel* counter = BuildStarCounter(w, m);

@@ -305,19 +305,29 @@ SettingsPanel* BuildSettings(World& w, Object* canvas) {
     auto sound = WideButton(w, card, "SoundRow", kCentre, {0, 236}, {460, 96}, Theme::Quiet, "labSound", "Sound",
                             Pictures::IconSoundOn(), "SettingsPanel.OnSoundSwitch", [s] { s->OnSoundSwitch(); });
     s->SoundImage = sound.icon;
-    engine::Text* state = Label(w, sound.root, "SoundState", "On", {1, 0.5f}, {-70, 0}, {110, 60}, 34, Theme::Gold);
+    // The state at the row's right end ("Desactivado" is the longest), the caption in the room
+    // left between it and the icon.
+    engine::Text* state = Label(w, sound.root, "SoundState", "On", {1, 0.5f}, {-108, 0}, {180, 60}, 28, Theme::Gold,
+                                true, engine::TextAnchor::MiddleRight);
     s->SoundState = state;
-    WideButton(w, card, "ReminderRow", kCentre, {0, 124}, {460, 96}, Theme::Quiet, "labReminder", "Daily reminder",
+    if (auto* rt = sound.caption ? sound.caption->object()->rectTransform() : nullptr) {
+        rt->sizeDelta.x -= 184;
+        rt->SetAnchoredPosition(rt->anchoredPosition() - Vec2{92, 0});
+    }
+    auto reminder = WideButton(w, card, "ReminderRow", kCentre, {0, 124}, {460, 96}, Theme::Quiet, "labReminder", "Daily reminder",
                Pictures::IconBell(), "SettingsPanel.OnReminder", [s] { s->OnReminder(); });
-    WideButton(w, card, "RankRow", kCentre, {0, 12}, {460, 96}, Theme::Quiet, "labRank", "Leaderboard",
+    auto rank = WideButton(w, card, "RankRow", kCentre, {0, 12}, {460, 96}, Theme::Quiet, "labRank", "Leaderboard",
                Pictures::IconRank(), "SettingsPanel.OnRank", [s] { s->OnRank(); });
-    WideButton(w, card, "HowToPlayRow", kCentre, {0, -100}, {460, 96}, Theme::Quiet, "labHowToPlay", "How to Play",
+    auto howTo = WideButton(w, card, "HowToPlayRow", kCentre, {0, -100}, {460, 96}, Theme::Quiet, "labHowToPlay", "How to Play",
                Pictures::IconHelp(), "SettingsPanel.OnHowToPlay", [s] { s->OnHowToPlay(); });
     auto home = WideButton(w, card, "HomeRow", kCentre, {0, -212}, {460, 96}, Theme::Danger, "labHome", "Home",
                            Pictures::IconHome(), "SettingsPanel.OnHome", [s] { s->OnHome(); });
     s->HomeBtn = home.root;
-    WideButton(w, card, "CloseRow", kCentre, {0, -334}, {460, 96}, Theme::Secondary, "labClose", "Close",
-               Pictures::IconClose(), "SettingsPanel.OnClose", [s] { s->OnClose(); });
+    auto close = WideButton(w, card, "CloseRow", kCentre, {0, -334}, {460, 96}, Theme::Secondary, "labClose", "Close",
+                            Pictures::IconClose(), "SettingsPanel.OnClose", [s] { s->OnClose(); });
+    // A size at which the longest rows ("Tägliche Erinnerung") fit in two lines and most in one.
+    for (const ButtonParts* row : {&sound, &reminder, &rank, &howTo, &home, &close})
+        if (row->caption) row->caption->fontSize = 32;
     return s;
 }
 

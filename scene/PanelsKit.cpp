@@ -302,17 +302,20 @@ ButtonParts WideButton(engine::World& w, engine::Object* parent, const std::stri
     b.image = AddImage(b.root, Pictures::Pill(), face, true);
     b.button = b.root->AddComponent<engine::Button>();
     Bind(b.button, handler, std::move(onClick));
-    float textLeft = 0;
+    // The caption takes the button's length less its ends; with an icon, the part right of
+    // the icon, so that a long caption never runs into it.
+    float textLeft = 12, textRight = 12;
     if (icon) {
         float s = size.y * 0.56f;
         engine::Object* io = Rect(w, b.root, "Icon", {0, 0.5f}, {size.y * 0.62f, 0}, {s, s});
         b.icon = AddImage(io, std::move(icon), Theme::Light);
-        textLeft = size.y * 0.5f;
+        textLeft = size.y * 0.62f + s / 2 + 8;
+        textRight = 20;
     }
     if (!captionKey.empty() || !captionText.empty()) {
         int font = static_cast<int>(std::min(40.0f, size.y * 0.42f));
         b.caption = Label(w, b.root, captionKey.empty() ? "Caption" : captionKey, captionText, {0.5f, 0.5f},
-                          {textLeft / 2, 0}, {size.x - textLeft - 24, size.y}, font, Theme::Light);
+                          {(textLeft - textRight) / 2, 0}, {size.x - textLeft - textRight, size.y}, font, Theme::Light);
     }
     return b;
 }

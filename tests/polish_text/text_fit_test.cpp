@@ -186,6 +186,44 @@ TEST_F(TextFit, TheMenuRowsCaptionsKeepApart) {
     }
 }
 
+void WideButtonCaptions(Object* o, std::vector<Object*>& out) {
+    // A wide button: a caption beside an icon that stands at the button's left end.
+    if (Object* icon = o->parent() ? o->parent()->Find("Icon") : nullptr)
+        if (o->GetComponent<engine::Text>() && icon->rectTransform() && icon->rectTransform()->anchorMin.x == 0)
+            out.push_back(o);
+    for (auto& c : o->children()) WideButtonCaptions(c.get(), out);
+}
+
+// A wide button's caption keeps clear of its icon (and the settings' sound row's of the sound
+// state at its right end), and stays inside the button.
+TEST_F(TextFit, WideButtonCaptionsKeepClearOfTheirIcons) {
+    std::vector<Object*> captions;
+    WideButtonCaptions(canvas_, captions);
+    ASSERT_GE(captions.size(), 15u);
+    const auto& data = Localization::getInstance()->langData;
+    for (Object* caption : captions) {
+        if (!data.count(caption->name())) continue;  // no translations
+        SCOPED_TRACE(caption->parent()->name() + "/" + caption->name());
+        Rect button = RectOf(caption->parent()), icon = RectOf(caption->parent()->Find("Icon"));
+        Object* state = caption->parent()->Find("SoundState");
+        auto texts = Translations(caption->name());
+        auto on = Translations("labSoundOn"), off = Translations("labSoundOff");
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(kLanguages[i]);
+            Rect b = Box(caption, texts[i]);
+            EXPECT_GE(b.x - Right(icon), 6) << texts[i];
+            EXPECT_LE(Right(b), Right(button) - 12) << texts[i];
+            EXPECT_LE(b.h, button.h) << texts[i];
+            if (state && i < on.size() && i < off.size())
+                for (const std::string& s : {on[i], off[i]}) {
+                    Rect st = Box(state, s);
+                    EXPECT_LE(Right(b), st.x - 6) << texts[i] << " / " << s;
+                    EXPECT_LE(Right(st), Right(button) - 8) << s;
+                }
+        }
+    }
+}
+
 // Each tutorial step's caption fits its plate in every language.
 TEST_F(TextFit, TheTutorialCaptionsFitTheirPlate) {
     Object* line = Find("GamePanel/GuideCaptionPlate/GuideCaptionText");
