@@ -66,7 +66,6 @@ private:
     bool HandleFallingBlock();
     void AfterFrame();
     void CountArrivals();
-    void Watchdog();
     void GameOver();
     void Violation(const std::string& what);
     bool PressIfReady(const std::string& handler);
