@@ -1,4 +1,5 @@
 #include "scene/PanelsKit.h"
+#include "scene/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +16,7 @@ namespace {
 
 // Shapes as signed distances in pixels (negative inside), combined by min (union) and
 // max(a, -b) (cut). The painter samples 4 x 4 points per pixel.
-struct P {
-    float x, y;
-};
-float Len(float x, float y) { return std::sqrt(x * x + y * y); }
-
-float Circle(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
-float Capsule(P p, P a, P b, float r) {
-    float bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
-    float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
-    return Len(px - bx * h, py - by * h) - r;
-}
-float Box(P p, P c, P half, float r) {
-    float qx = std::fabs(p.x - c.x) - half.x + r, qy = std::fabs(p.y - c.y) - half.y + r;
-    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
+using namespace scene::shapes;
 // A convex polygon given counter-clockwise or clockwise; distance approximated by the edges'
 // half-planes, exact enough for filled icons.
 float Poly(P p, const std::vector<P>& v) {

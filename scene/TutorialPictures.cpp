@@ -1,4 +1,5 @@
 #include "scene/TutorialPictures.h"
+#include "scene/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,20 +12,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-struct P {
-    float x, y;
-};
-float Len(float x, float y) { return std::sqrt(x * x + y * y); }
-float Circle(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
-float Capsule(P p, P a, P b, float r) {
-    float bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
-    float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
-    return Len(px - bx * h, py - by * h) - r;
-}
-float Box(P p, P c, P half, float r) {
-    float qx = std::fabs(p.x - c.x) - half.x + r, qy = std::fabs(p.y - c.y) - half.y + r;
-    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
+using namespace scene::shapes;
 // Inside test of a simple polygon (even-odd), with the distance to its edges as magnitude.
 float Polygon(P p, const std::vector<P>& v) {
     float d = 1e9f;
