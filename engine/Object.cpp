@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
 
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -9,6 +10,12 @@
 namespace engine {
 
 // ---------------------------------------------------------------- Component
+
+std::uint32_t detail::TypeIndexOf(const Component& c) {
+    static std::unordered_map<std::type_index, std::uint32_t> indices;
+    auto [it, added] = indices.try_emplace(std::type_index(typeid(c)), static_cast<std::uint32_t>(indices.size()));
+    return it->second;
+}
 
 Component::~Component() = default;
 
@@ -77,15 +84,23 @@ Object::~Object() {
 }
 
 bool Object::ActiveInHierarchy() const {
+    if (activeEpoch_ == hierarchyEpoch_) return activeCached_;
+    bool on = true;
     for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+        if (!o->activeSelf_) {
+            on = false;
+            break;
+        }
+    activeCached_ = on;
+    activeEpoch_ = hierarchyEpoch_;
+    return on;
 }
 
 void Object::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = on;
+    ++hierarchyEpoch_;
     PropagateActivation(was);
 }
 
@@ -130,7 +145,8 @@ void Object::PropagateActivation(bool wasActive) {
 void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
-    if (auto* r = dynamic_cast<RectTransform*>(raw)) rect_ = r;
+    raw->typeIndex_ = detail::TypeIndexOf(*raw);
+    if (auto* r = ComponentCast<RectTransform>(raw)) rect_ = r;
     components_.push_back(std::move(c));
     if (world_ && ActiveInHierarchy()) {
         raw->awake_ = true;
@@ -165,6 +181,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     }
     if (!self) return;
     parent_ = newParent;
+    ++hierarchyEpoch_;
     auto& to = newParent ? newParent->children_ : w->roots_;
     to.push_back(std::move(self));
     if (worldPositionStays) SetPosition(worldPos);

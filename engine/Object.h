@@ -11,6 +11,7 @@
 //   OnDisable  whenever it stops being active and enabled
 //   OnDestroy  once, when the deferred destroy is carried out (after OnDisable)
 // plus OnApplicationPause(bool) and OnApplicationQuit for every active component.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,29 @@ public:
 private:
     std::unordered_map<const Trackable*, Trackable*> map_;
 };
+
+namespace detail {
+// Component look-ups without walking the run-time type information on every call. Each
+// component gets a dense index of its most-derived type when it is attached; for every target
+// type T a table, indexed by that type index, remembers whether the cast succeeds and by which
+// pointer offset. The first look-up of a (type, T) pair asks dynamic_cast once; later ones are
+// an array read. The offset from a complete object to one of its bases is the same for every
+// object of that complete type, so the cached offset is exact, including for interfaces reached
+// through multiple inheritance. The engine runs on one thread; so do these tables.
+inline constexpr std::int32_t kCastUnknown = INT32_MIN;
+inline constexpr std::int32_t kCastFails = INT32_MIN + 1;
+std::uint32_t TypeIndexOf(const Component& c);
+template <class T>
+std::vector<std::int32_t>& CastTable() {
+    static std::vector<std::int32_t> table;
+    return table;
+}
+}  // namespace detail
+
+// dynamic_cast<T*>(c) for an attached component (or any component: unattached ones take the
+// slow path), answered from the per-type tables.
+template <class T>
+T* ComponentCast(Component* c);
 
 class Component : public Trackable {
 public:
@@ -93,6 +117,10 @@ protected:
 private:
     friend class Object;
     friend class World;
+    template <class T>
+    friend T* ComponentCast(Component* c);
+    static constexpr std::uint32_t kNoTypeIndex = UINT32_MAX;
+    std::uint32_t typeIndex_ = kNoTypeIndex;  // most-derived type, set when attached
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awake_ = false;
@@ -171,14 +199,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) return p;
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyed_) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) out.push_back(p);
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyed_) out.push_back(p);
         return out;
     }
     // Depth first, this object first.
@@ -211,6 +239,7 @@ public:
     void AdoptForClone(std::unique_ptr<Object> child) {
         child->parent_ = this;
         children_.push_back(std::move(child));
+        ++hierarchyEpoch_;
     }
     // Survives a scene load (only meaningful on root objects).
     bool dontDestroyOnLoad = false;
@@ -231,9 +260,36 @@ private:
     RectTransform* rect_ = nullptr;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    // ActiveInHierarchy is asked for every component every frame; its answer is remembered until
+    // any object's active flag or parent changes (the epoch counts those changes).
+    static inline std::uint64_t hierarchyEpoch_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
 };
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;  // Component itself or one of its bases: no look-up at all
+    } else {
+        if (!c) return nullptr;
+        const std::uint32_t i = c->typeIndex_;
+        auto& table = detail::CastTable<T>();
+        if (i < table.size()) {
+            const std::int32_t v = table[i];
+            if (v == detail::kCastFails) return nullptr;
+            if (v != detail::kCastUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + v);
+        }
+        T* p = dynamic_cast<T*>(c);
+        if (i == Component::kNoTypeIndex) return p;  // not attached yet: nothing to remember
+        if (i >= table.size()) table.resize(i + 1, detail::kCastUnknown);
+        table[i] = p ? static_cast<std::int32_t>(reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c))
+                     : detail::kCastFails;
+        return p;
+    }
+}
 
 }  // namespace engine

@@ -134,7 +134,7 @@ void CollectWorld(Object* o, const Camera& cam, float screenH, std::vector<World
     float ppu = cam.PixelsPerUnit();
     for (auto& c : o->components()) {
         if (!c->enabled()) continue;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+        if (auto* sr = ComponentCast<SpriteRenderer>(c.get())) {
             Vec3 p = cam.WorldToScreenPoint(o->position());
             Vec3 ls = o->lossyScale();
             Vec2 ws = sr->WorldSize();
@@ -147,7 +147,7 @@ void CollectWorld(Object* o, const Camera& cam, float screenH, std::vector<World
             it.sprite = sr->sprite;
             it.owner = o;
             out.push_back({sr->sortingOrder, seq++, std::move(it)});
-        } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
+        } else if (auto* tm = ComponentCast<TextMesh>(c.get())) {
             if (tm->text.empty()) continue;
             Vec3 p = cam.WorldToScreenPoint(o->position());
             Vec3 ls = o->lossyScale();
@@ -163,7 +163,7 @@ void CollectWorld(Object* o, const Camera& cam, float screenH, std::vector<World
             it.align = tm->anchor;
             it.owner = o;
             out.push_back({tm->sortingOrder, seq++, std::move(it)});
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+        } else if (auto* ps = ComponentCast<ParticleSystem>(c.get())) {
             std::vector<DrawItem> items;
             AppendWorldParticles(*ps, cam, screenH, items);
             for (auto& it : items) out.push_back({ps->sortingOrder, seq++, std::move(it)});
@@ -198,7 +198,7 @@ void CollectUI(Object* o, const Canvas& cv, float screenH, float alpha, bool cli
         if (pressed) size = size * 0.95f;
         for (auto& c : o->components()) {
             if (!c->enabled()) continue;
-            if (auto* im = dynamic_cast<Image*>(c.get())) {
+            if (auto* im = ComponentCast<Image>(c.get())) {
                 DrawItem it;
                 it.kind = DrawItem::Kind::Sprite;
                 it.center = centre;
@@ -215,7 +215,7 @@ void CollectUI(Object* o, const Canvas& cv, float screenH, float alpha, bool cli
                 it.clip = clip;
                 it.owner = o;
                 if (it.color.a > 0.001f) out.items.push_back(std::move(it));
-            } else if (auto* tx = dynamic_cast<Text*>(c.get())) {
+            } else if (auto* tx = ComponentCast<Text>(c.get())) {
                 if (tx->text.empty()) continue;
                 DrawItem it;
                 it.kind = DrawItem::Kind::Text;
@@ -237,7 +237,7 @@ void CollectUI(Object* o, const Canvas& cv, float screenH, float alpha, bool cli
         }
     }
     for (auto& c : o->components())
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->enabled())
+        if (auto* ps = ComponentCast<ParticleSystem>(c.get()); ps && ps->enabled())
             AppendCanvasParticles(*ps, cv, screenH, alpha, clipped, clip, out.items);
     for (auto& ch : o->children()) CollectUI(ch.get(), cv, screenH, alpha, clipped, clip, out);
 }

@@ -373,7 +373,7 @@ struct HitWalk {
         }
         if (blocks && rt) {
             for (auto& c : o->components()) {
-                auto* gr = dynamic_cast<Graphic*>(c.get());
+                auto* gr = ComponentCast<Graphic>(c.get());
                 if (!gr || !gr->enabled() || !gr->raycastTarget) continue;
                 if (clipped && !clip.Contains(canvasPt)) continue;
                 if (rt->WorldRect().Contains(canvasPt)) best = o;
@@ -388,14 +388,14 @@ Component* HandlerFor(Object* hit, Pred pred) {
     for (Object* o = hit; o; o = o->parent()) {
         for (auto& c : o->components()) {
             if (!c->enabled() || c->destroyPendingOrGone()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && pred(*h)) return c.get();
+            if (auto* h = ComponentCast<PointerHandler>(c.get()); h && pred(*h)) return c.get();
         }
     }
     return nullptr;
 }
 
 bool Interactable(Component* c) {
-    if (auto* b = dynamic_cast<Button*>(c); b && !b->interactable) return false;
+    if (auto* b = ComponentCast<Button>(c); b && !b->interactable) return false;
     for (Object* o = c->object(); o; o = o->parent())
         if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
     return true;
@@ -444,30 +444,30 @@ void UISystem::Dispatch() {
         dragTarget_ = Ref<Component>(drag);
         dragging_ = false;
         clickEligible_ = press != nullptr;
-        if (press) dynamic_cast<PointerHandler*>(press)->OnPointerDown(ev);
+        if (press) ComponentCast<PointerHandler>(press)->OnPointerDown(ev);
     }
     if (down_ && (held || ended) && !began) {
         if (!dragging_ && dragTarget_ && Vec2::Distance(pos, pressPos_) > dragThreshold) {
             dragging_ = true;
             clickEligible_ = false;
-            if (auto* p = pressTarget_.Get()) dynamic_cast<PointerHandler*>(p)->OnPointerUp(ev);
+            if (auto* p = pressTarget_.Get()) ComponentCast<PointerHandler>(p)->OnPointerUp(ev);
             pressTarget_.Reset();
-            dynamic_cast<PointerHandler*>(dragTarget_.Get())->OnBeginDrag(ev);
+            ComponentCast<PointerHandler>(dragTarget_.Get())->OnBeginDrag(ev);
         }
         if (dragging_)
-            if (auto* d = dragTarget_.Get()) dynamic_cast<PointerHandler*>(d)->OnDrag(ev);
+            if (auto* d = dragTarget_.Get()) ComponentCast<PointerHandler>(d)->OnDrag(ev);
     }
     if (ended && down_) {
         down_ = false;
         if (dragging_)
-            if (auto* d = dragTarget_.Get()) dynamic_cast<PointerHandler*>(d)->OnEndDrag(ev);
+            if (auto* d = dragTarget_.Get()) ComponentCast<PointerHandler>(d)->OnEndDrag(ev);
         Component* press = pressTarget_.Get();
-        if (press) dynamic_cast<PointerHandler*>(press)->OnPointerUp(ev);
+        if (press) ComponentCast<PointerHandler>(press)->OnPointerUp(ev);
         if (press && clickEligible_) {
             Object* hit = Raycast(pos);
             Component* now = hit ? HandlerFor(hit, [](PointerHandler& h) { return h.TakesClicks(); }) : nullptr;
             if (now == press && press->IsActiveAndEnabled() && Interactable(press))
-                dynamic_cast<PointerHandler*>(press)->OnPointerClick(ev);
+                ComponentCast<PointerHandler>(press)->OnPointerClick(ev);
         }
         pressTarget_.Reset();
         dragTarget_.Reset();

@@ -222,9 +222,12 @@ void World::Step(double dt) {
     ui_->Dispatch();
 
     // 4. Start, then Update.
-    updateList_.clear();
-    for (auto& r : roots_) r->CollectActive(updateList_);
-    auto list = updateList_;  // hooks may instantiate objects and grow updateList_ via re-entry
+    // The list is taken out of the member while the hooks run (a hook that steps the world again
+    // gets an empty one) and handed back afterwards so its storage is reused every frame.
+    std::vector<Component*> list;
+    list.swap(updateList_);
+    list.clear();
+    for (auto& r : roots_) r->CollectActive(list);
     for (Component* c : list)
         if (!c->started_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
@@ -232,6 +235,7 @@ void World::Step(double dt) {
         }
     for (Component* c : list)
         if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (updateList_.capacity() < list.capacity()) updateList_.swap(list);
 
     // 5. Delayed calls, sequences, tweens.
     RunDelayedCalls();

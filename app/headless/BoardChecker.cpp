@@ -111,19 +111,20 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
         for (int l = 0; l < kLanes; ++l) {
             Object* go = GetPosition::AllGO[r][l].Get();
             if (!go) continue;
-            const std::string where = "[" + std::to_string(r) + "," + std::to_string(l) + "]";
+            // Only a fault message needs the cell's name: this check runs on every cell every frame.
+            auto where = [r, l] { return "[" + std::to_string(r) + "," + std::to_string(l) + "]"; };
             for (int i = 0; i < count; ++i)
-                if (cells[i] == go) Fault("block " + Block::LabelOf(go) + " is in two cells, one of them " + where);
+                if (cells[i] == go) Fault("block " + Block::LabelOf(go) + " is in two cells, one of them " + where());
             cells[count++] = go;
             Block* b = BlockOf(go);
             if (!b) {
-                Fault("cell " + where + " holds an object without a block");
+                Fault("cell " + where() + " holds an object without a block");
                 continue;
             }
             if (b->curXIndex != r || b->curYIndex != l)
-                Fault("block " + Block::LabelOf(go) + " in cell " + where + " has row " + std::to_string(b->curXIndex) +
+                Fault("block " + Block::LabelOf(go) + " in cell " + where() + " has row " + std::to_string(b->curXIndex) +
                       " and lane " + std::to_string(b->curYIndex));
-            if (go->parent() != par) Fault("block " + Block::LabelOf(go) + " in cell " + where + " is not on the board");
+            if (go->parent() != par) Fault("block " + Block::LabelOf(go) + " in cell " + where() + " is not on the board");
         }
     }
     std::vector<std::pair<engine::Ref<Object>, long long>> hidden;

@@ -184,3 +184,74 @@ TEST(Events, RemoveTakesTheLastRegistration) {
     ev.Invoke(2);
     EXPECT_EQ(out, (std::vector<int>{1}));
 }
+
+namespace {
+// A second base reached through multiple inheritance, and a chain of derived components.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tagValue = 7;
+};
+class Base : public ComponentOf<Base> {
+public:
+    int base = 1;
+};
+class Derived : public Base, public Tagged {
+public:
+    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<Derived>(*this); }
+    int derived = 2;
+};
+class Other : public ComponentOf<Other> {};
+}  // namespace
+
+// Look-ups are answered from remembered casts after the first one: each pair of a component's
+// type and an asked-for type must still give dynamic_cast's answer, in any order of asking.
+TEST(Lifecycle, ComponentLookupsFindDerivedTypesAndSecondBases) {
+    World w;
+    Object* a = w.CreateObject("a");
+    Object* b = w.CreateObject("b");
+    auto* other = a->AddComponent<Other>();
+    auto* d = a->AddComponent<Derived>();
+    auto* base = b->AddComponent<Base>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a->GetComponent<Base>(), static_cast<Base*>(d));
+        EXPECT_EQ(a->GetComponent<Derived>(), d);
+        ASSERT_NE(a->GetComponent<Tagged>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Tagged>(), static_cast<Tagged*>(d)) << "the second base sits at an offset";
+        EXPECT_EQ(a->GetComponent<Tagged>()->tagValue, 7);
+        EXPECT_EQ(a->GetComponent<Other>(), other);
+        EXPECT_EQ(b->GetComponent<Base>(), base);
+        EXPECT_EQ(b->GetComponent<Derived>(), nullptr) << "a plain base is not the derived type";
+        EXPECT_EQ(b->GetComponent<Tagged>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Other>(), nullptr);
+        EXPECT_EQ(a->GetComponents<Component>().size(), 2u);
+    }
+    w.Destroy(d);
+    w.StepFixed();
+    EXPECT_EQ(a->GetComponent<Base>(), nullptr) << "a destroyed component is not found";
+}
+
+// Whether an object is active in the hierarchy is remembered between changes; every change of
+// an active flag or a parent anywhere above must be seen.
+TEST(Lifecycle, ActiveInHierarchyFollowsFlagsAndParents) {
+    World w;
+    Object* off = w.CreateObject("off");
+    off->SetActive(false);
+    Object* on = w.CreateObject("on");
+    Object* mid = w.CreateObject("mid", on);
+    Object* leaf = w.CreateObject("leaf", mid);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+    mid->SetParent(off);
+    EXPECT_FALSE(leaf->ActiveInHierarchy()) << "moved under an inactive parent";
+    off->SetActive(true);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+    on->SetActive(false);
+    EXPECT_TRUE(leaf->ActiveInHierarchy()) << "the old parent no longer matters";
+    mid->SetParent(on);
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    auto* p = AddProbe(leaf, "l");
+    w.StepFixed();
+    EXPECT_EQ(p->updates, 0);
+    on->SetActive(true);
+    w.StepFixed();
+    EXPECT_EQ(p->updates, 1);
+}
