@@ -1,6 +1,6 @@
 #include "engine/Audio.h"
 
-#include <filesystem>
+#include "engine/Files.h"
 
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -8,7 +8,7 @@
 namespace engine {
 
 bool NullAudioBackend::Load(const std::string& name, const std::string& path) {
-    if (!std::filesystem::is_regular_file(path)) return false;
+    if (!files::IsFile(path)) return false;
     loaded[name] = path;
     return true;
 }

@@ -1,8 +1,8 @@
+#include "engine/Files.h"
 #include "engine/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace engine {
 
@@ -57,16 +57,14 @@ const std::string& Application::persistentDataPath() {
         } else {
             dir = "./qorb-data";
         }
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+        files::CreateDirectories(dir);
     }
     return dir;
 }
 
 void Application::SetPersistentDataPath(std::string dir) {
     DataDir() = std::move(dir);
-    std::error_code ec;
-    std::filesystem::create_directories(DataDir(), ec);
+    files::CreateDirectories(DataDir());
 }
 
 bool Application::CaptureScreenshot(const std::string& path) {

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 
@@ -44,11 +44,11 @@ bool PreferenceStore::Load() {
     std::string aside;
     for (int n = 1; n < 1000; ++n) {
         aside = path_ + ".unreadable-" + std::to_string(n);
-        if (!std::filesystem::exists(aside)) break;
+        if (!files::Exists(aside)) break;
     }
-    std::error_code ec;
-    std::filesystem::copy_file(path_, aside, ec);
-    Debug::Log("preferences: " + path_ + " could not be read; kept as " + aside + (ec ? " (copy failed: " + ec.message() + ")" : ""));
+    std::string copyError;
+    bool copied = files::CopyFile(path_, aside, &copyError);
+    Debug::Log("preferences: " + path_ + " could not be read; kept as " + aside + (copied ? "" : " (copy failed: " + copyError + ")"));
     return false;
 }
 
@@ -73,9 +73,8 @@ bool PreferenceStore::Save() {
     json::Json j = json::Json::object();
     for (auto& [k, v] : entries_) j[k] = v;
     std::string data = json::Dump(j);
-    std::filesystem::path target(path_);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string parent = files::Parent(path_);
+    if (!parent.empty()) files::CreateDirectories(parent);
     std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -96,7 +95,7 @@ bool PreferenceStore::Save() {
         ::unlink(tmp.c_str());
         return false;
     }
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::string dir = parent.empty() ? "." : parent;
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

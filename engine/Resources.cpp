@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/Files.h"
 
 #ifndef QORB_SOURCE_ASSETS
 #define QORB_SOURCE_ASSETS ""
@@ -20,19 +21,18 @@ std::string& Dir() {
 }
 
 std::string ExeDir() {
-    std::error_code ec;
-    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string{} : p.parent_path().string();
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return files::Parent(std::string(buf, static_cast<std::size_t>(n)));
 }
 
 std::string Discover() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
     if (const char* e = std::getenv("QORB_ASSETS"); e && *e) return e;
     std::string exe = ExeDir();
     for (const std::string& cand : {exe + "/assets", exe + "/../assets", exe + "/../share/qorb-block/assets",
                                     std::string(QORB_SOURCE_ASSETS)}) {
-        if (!cand.empty() && fs::is_directory(cand, ec)) return fs::weakly_canonical(cand, ec).string();
+        if (!cand.empty() && files::IsDirectory(cand)) return files::Tidy(cand);
     }
     return "assets";
 }

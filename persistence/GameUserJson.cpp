@@ -1,9 +1,9 @@
 // The stored form of the user record and its loading at start-up.
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/Json.h"
+#include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "persistence/GameUser.h"
@@ -137,13 +137,11 @@ bool ReadLevel(const Json& j, const std::string& path, LevelRecord& l, std::stri
 
 // Writes `text` to a new file "<stem>-<n>.json" in the data folder; the path, or empty.
 std::string KeepCopy(const std::string& stem, const std::string& text) {
-    namespace fs = std::filesystem;
     const std::string& dir = engine::Application::persistentDataPath();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+    engine::files::CreateDirectories(dir);
     for (int n = 1; n < 10000; ++n) {
         std::string path = dir + "/" + stem + "-" + std::to_string(n) + ".json";
-        if (fs::exists(path, ec)) {
+        if (engine::files::Exists(path)) {
             // The same text kept on an earlier start is not kept twice.
             std::ifstream in(path, std::ios::binary);
             std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
+#include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
@@ -60,21 +60,16 @@ float AudioSystem::WavLength(const std::string& path) {
 
 void AudioSystem::Init() {
     allMusic.clear();
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = engine::Resources::PathOf("music");
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    if (ec) engine::Debug::Log("audio: cannot list " + dir.string() + ": " + ec.message());
-    for (const fs::path& f : files) {
-        std::string name = f.stem().string();
-        float length = WavLength(f.string());
+    const std::string dir = engine::Resources::PathOf("music");
+    if (!engine::files::IsDirectory(dir)) engine::Debug::Log("audio: cannot list " + dir);
+    for (const std::string& file : engine::files::ListFiles(dir)) {
+        std::string name = engine::files::Stem(file);
+        float length = WavLength(dir + "/" + file);
         if (length <= 0) {
-            engine::Debug::Log("audio: " + f.string() + " is not a sound clip; skipped");
+            engine::Debug::Log("audio: " + dir + "/" + file + " is not a sound clip; skipped");
             continue;
         }
-        engine::AudioClip clip = engine::Audio::Load(name, "music/" + f.filename().string());
+        engine::AudioClip clip = engine::Audio::Load(name, "music/" + file);
         if (!clip.loaded) continue;
         allMusic[name] = SoundClip{clip, length};
     }

@@ -1,9 +1,9 @@
 #include "presentation/utils.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
+#include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 
@@ -126,8 +126,7 @@ engine::Sprite utils::CaptureScreenshot(const std::vector<engine::Camera*>& cams
 }
 
 bool utils::SaveTexture(const std::string& filePath, const engine::Sprite& tex) {
-    std::error_code ec;
-    std::filesystem::remove(filePath, ec);
+    engine::files::Remove(filePath);
     if (!tex || tex->width <= 0 || tex->height <= 0) return false;
     if (!engine::Application::saveJpeg) {
         engine::Debug::Log("JPEG encoding is not available: " + filePath);
@@ -137,8 +136,7 @@ bool utils::SaveTexture(const std::string& filePath, const engine::Sprite& tex) 
 }
 
 bool utils::SaveTxt(const std::string& filePath, const std::string& src) {
-    std::error_code ec;
-    std::filesystem::remove(filePath, ec);
+    engine::files::Remove(filePath);
     std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
     out << src;
     out.flush();

@@ -1,27 +1,18 @@
 #include "screens/ShareFlow.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "bridge/TavrelNativeInstance.h"
+#include "engine/Files.h"
 #include "persistence/Localization.h"
 #include "presentation/utils.h"
 #include "screens/BasePanel.h"
 
 using com::tavrel::TavrelNative;
-namespace fs = std::filesystem;
 
 std::string ShareFlow::SharePath() { return utils::GetWritablePath("") + "/share.png"; }
 
 namespace {
-bool Exists(const std::string& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
-}
-void Remove(const std::string& p) {
-    std::error_code ec;
-    fs::remove(p, ec);
-}
+bool Exists(const std::string& p) { return engine::files::Exists(p); }
+void Remove(const std::string& p) { engine::files::Remove(p); }
 }  // namespace
 
 engine::Sequence ShareFlow::Run(BasePanel* panel) {
@@ -29,8 +20,7 @@ engine::Sequence ShareFlow::Run(BasePanel* panel) {
     std::string p = SharePath();
     auto platform = engine::Application::platform;
     if (platform != engine::RuntimePlatform::IPhone && platform != engine::RuntimePlatform::Android) {
-        std::error_code ec;
-        fs::create_directories(utils::GetWritablePath(""), ec);
+        engine::files::CreateDirectories(utils::GetWritablePath(""));
     }
     if (Exists(p)) Remove(p);
     engine::Application::CaptureScreenshot(p);
