@@ -1,6 +1,10 @@
 #include "persistence/Storage.h"
 
+#ifdef QORB_NO_OPENSSL
+#include "persistence/Md5.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <memory>
 
@@ -45,6 +49,9 @@ std::string Storage::ReadConfig(const std::string& type, const std::string& defa
 }
 
 std::string Storage::md5(const std::string& input) {
+#ifdef QORB_NO_OPENSSL
+    return ::md5::Hex(input);
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
@@ -63,6 +70,7 @@ std::string Storage::md5(const std::string& input) {
         out.push_back(hex[digest[i] & 15]);
     }
     return out;
+#endif
 }
 
 bool Storage::SaveConfig() { return engine::PlayerPrefs::Save(); }
