@@ -1,8 +1,5 @@
 #include "scene/GameApp.h"
 
-#include <filesystem>
-#include <random>
-#include <system_error>
 
 #include "board/Block.h"
 #include "board/BlockGuide.h"
@@ -11,6 +8,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "bridge/TavrelNative.h"
+#include "engine/Files.h"
 #include "host/RecordingHost.h"
 #include "persistence/GameUser.h"
 #include "persistence/InitScript.h"
@@ -26,23 +24,7 @@
 #include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
 
-namespace fs = std::filesystem;
-
 namespace scene {
-
-namespace {
-std::string FreshTempDir() {
-    std::random_device rd;
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path p = base / ("qorb-app-" + std::to_string(rd()) + std::to_string(rd()));
-        if (fs::create_directories(p, ec)) return p.string();
-    }
-    return (base / "qorb-app").string();
-}
-}  // namespace
 
 void GameApp::ResetGameStatics() {
     UIManager::ResetStatics();
@@ -71,23 +53,20 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     }
     previousHost_ = host::Host::Current();
     if (options_.dataDir.empty()) {
-        dataDir_ = FreshTempDir();
-        ownsDataDir_ = true;
+        dataDir_ = engine::files::MakeTempDirectory("qorb-app");
+        ownsDataDir_ = !dataDir_.empty();
+        if (dataDir_.empty()) dataDir_ = "qorb-app";
     } else {
         dataDir_ = options_.dataDir;
-        std::error_code ec;
-        fs::create_directories(dataDir_, ec);
     }
+    engine::files::CreateDirectories(dataDir_);
     Boot();
 }
 
 GameApp::~GameApp() {
     Shutdown();
     host::Host::SetCurrent(previousHost_);
-    if (ownsDataDir_) {
-        std::error_code ec;
-        fs::remove_all(dataDir_, ec);
-    }
+    if (ownsDataDir_) engine::files::RemoveAll(dataDir_);
 }
 
 void GameApp::Boot() {
@@ -102,9 +81,10 @@ void GameApp::Boot() {
     host::Host::SetCurrent(host_);
     if (recorder_)
         recorder_->SetReply(host::Bridge::Native, com::tavrel::TavrelNative::TN_GETLANGUAGE, options_.language);
-    if (options_.storedUser) {
+    if (options_.storedUser || !options_.storedPrefs.empty()) {
         StoreUser();
         options_.storedUser = nullptr;  // stored once; a relaunch finds what the game saved
+        options_.storedPrefs.clear();
     }
     if (!engine::Application::captureScreenshot) {
         installedCapture_ = true;
@@ -122,9 +102,12 @@ void GameApp::StoreUser() {
     // start-up finds it in the store.
     InitScript::ResetForTests();
     Storage::Init(GameSettings::Get().storageSalt);
-    GameUser::ResetInstance();
-    options_.storedUser(*GameUser::Instance());
-    GameUser::Save();
+    if (options_.storedUser) {
+        GameUser::ResetInstance();
+        options_.storedUser(*GameUser::Instance());
+        GameUser::Save();
+    }
+    for (const auto& [name, value] : options_.storedPrefs) Storage::WriteConfig(name, value);
     Storage::SaveConfig();
     InitScript::ResetForTests();
     engine::PlayerPrefs::Close();
@@ -152,9 +135,12 @@ void GameApp::Relaunch() {
 }
 
 void GameApp::Step(int frames) {
-    world_->MakeCurrent();
-    host::Host::SetCurrent(host_);
-    world_->StepFixed(frames);
+    for (int i = 0; i < frames; ++i) {
+        world_->MakeCurrent();
+        host::Host::SetCurrent(host_);
+        world_->StepFixed(1);
+        if (afterFrame) afterFrame();
+    }
 }
 
 void GameApp::RunFor(double seconds) {
@@ -197,7 +183,7 @@ void GameApp::SwipeBoard(engine::Vec2 from, engine::Vec2 to, int moveFrames) {
     engine::Vec2 prev = a;
     int n = std::max(1, moveFrames);
     for (int i = 1; i <= n; ++i) {
-        engine::Vec2 p = a + (b - a) * (static_cast<float>(i) / n);
+        engine::Vec2 p = i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n));
         world_->SetNextInput(engine::PointerScript::Move(prev, p));
         Step();
         prev = p;

@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "host/Host.h"
@@ -50,6 +52,9 @@ struct GameAppOptions {
     // When set, the data folder starts with this user record stored, as an earlier run would
     // have left it (the record starts from the defaults and the function edits it).
     std::function<void(GameUser&)> storedUser;
+    // Stored settings by logical name ("sound" -> "false"), written through the keyed storage
+    // before start-up in the same way.
+    std::vector<std::pair<std::string, std::string>> storedPrefs;
     // Start as a fresh process: every class-wide field back to its initial value.
     bool freshProcess = true;
 };
@@ -72,8 +77,10 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     const GameAppOptions& options() const { return options_; }
 
-    // Frames.
+    // Frames. Each frame stepped here ends with `afterFrame`, when set (the tools' scripted
+    // draws and checks).
     void Step(int frames = 1);
+    std::function<void()> afterFrame;
     void RunFor(double seconds);
     // Steps until `done` holds (checked after each frame) or `maxSeconds` of frames have run;
     // true when it held.

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <typeinfo>
 
 #include "board/Block.h"
@@ -13,28 +11,11 @@
 #include "board/GetPosition.h"
 #include "bridge/TavrelAds.h"
 #include "host/RecordingHost.h"
-#include "persistence/InitScript.h"
-#include "persistence/Settings.h"
-#include "persistence/Storage.h"
 #include "presentation/TouchBase.h"
-
-namespace fs = std::filesystem;
 
 namespace headless {
 
 namespace {
-
-std::string MakeTempDir() {
-    std::random_device rd;
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path p = base / ("qorb-headless-" + std::to_string(rd()) + std::to_string(rd()));
-        if (fs::create_directories(p, ec)) return p.string();
-    }
-    return {};
-}
 
 // The next numbers of a generator, drawn from a copy. Two generators that give the same four
 // next 31-bit numbers are, for every practical purpose, in the same state.
@@ -69,45 +50,22 @@ std::string ClassName(const engine::Component& c) {
 }
 
 Driver::Driver(DriverOptions options) : draws_(options.draws.begin(), options.draws.end()) {
-    if (options.app.dataDir.empty()) {
-        ownedDataDir_ = MakeTempDir();
-        options.app.dataDir = ownedDataDir_;
-    }
-    WritePrefsBeforeBoot(options);
+    // The app boots the game: its own data folder when none is named, the stored settings
+    // written before start-up.
+    options.app.storedPrefs.insert(options.app.storedPrefs.end(), options.prefs.begin(), options.prefs.end());
     app_ = std::make_unique<scene::GameApp>(options.app);
+    app_->afterFrame = [this] {
+        ApplyDrawIfDrawn();
+        if (afterFrame) afterFrame();
+    };
     if (recorder() && !options.params.empty())
         recorder()->SetReply(host::Bridge::Ads, com::tavrel::TavrelAds::TA_GET_UM_OLPARAMS, options.params);
     boardNext_ = NextOf(GetPosition::r);
 }
 
-Driver::~Driver() {
-    app_.reset();
-    if (!ownedDataDir_.empty()) {
-        std::error_code ec;
-        fs::remove_all(ownedDataDir_, ec);
-    }
-}
+Driver::~Driver() { app_.reset(); }
 
-void Driver::WritePrefsBeforeBoot(const DriverOptions& o) {
-    if (o.prefs.empty()) return;
-    // Written the way the game writes them, into the store the start-up will open.
-    std::error_code ec;
-    fs::create_directories(o.app.dataDir, ec);
-    InitScript::ResetForTests();
-    engine::Application::SetPersistentDataPath(o.app.dataDir);
-    engine::PlayerPrefs::Close();
-    Storage::Init(GameSettings::Get().storageSalt);
-    for (const auto& [name, value] : o.prefs) Storage::WriteConfig(name, value);
-    Storage::SaveConfig();
-    InitScript::ResetForTests();
-    engine::PlayerPrefs::Close();
-}
-
-void Driver::Frame() {
-    app_->Step(1);
-    ApplyDrawIfDrawn();
-    if (afterFrame) afterFrame();
-}
+void Driver::Frame() { app_->Step(1); }
 
 void Driver::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -144,30 +102,11 @@ void Driver::ApplyDrawIfDrawn() {
     gp->IsnextBlock2 = d.slot2.has_value();
 }
 
-void Driver::TapScreen(engine::Vec2 s) {
-    world().SetNextInput(engine::PointerScript::Down(s));
-    Frame();
-    world().SetNextInput(engine::PointerScript::Up(s));
-    Frame();
-}
+void Driver::TapScreen(engine::Vec2 s) { app_->TapScreen(s); }
 
-void Driver::TapBoard(engine::Vec2 board) { TapScreen(app_->BoardToScreen(board)); }
+void Driver::TapBoard(engine::Vec2 board) { app_->TapBoard(board); }
 
-void Driver::SwipeBoard(engine::Vec2 from, engine::Vec2 to, int moves) {
-    engine::Vec2 a = app_->BoardToScreen(from), b = app_->BoardToScreen(to);
-    world().SetNextInput(engine::PointerScript::Down(a));
-    Frame();
-    engine::Vec2 prev = a;
-    int n = std::max(1, moves);
-    for (int i = 1; i <= n; ++i) {
-        engine::Vec2 p = i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n));
-        world().SetNextInput(engine::PointerScript::Move(prev, p));
-        Frame();
-        prev = p;
-    }
-    world().SetNextInput(engine::PointerScript::Up(b));
-    Frame();
-}
+void Driver::SwipeBoard(engine::Vec2 from, engine::Vec2 to, int moves) { app_->SwipeBoard(from, to, moves); }
 
 Driver::PressResult Driver::Press(const std::string& handlerName) {
     engine::Button* b = app_->FindControl(handlerName);
@@ -177,13 +116,7 @@ Driver::PressResult Driver::Press(const std::string& handlerName) {
     return PressResult::Pressed;
 }
 
-void Driver::PressBack() {
-    engine::InputSnapshot s;
-    s.backKey = true;
-    s.keysDown.push_back(engine::Key::Back);
-    world().SetNextInput(s);
-    Frame();
-}
+void Driver::PressBack() { app_->PressBack(); }
 
 Block* Driver::Receiver() {
     GameMain* gm = GameMain::main;

@@ -76,9 +76,7 @@ public:
 
 private:
     void ApplyDrawIfDrawn();
-    void WritePrefsBeforeBoot(const DriverOptions& o);
 
-    std::string ownedDataDir_;  // made for this run when the options named none; removed after
     std::unique_ptr<scene::GameApp> app_;
     std::deque<Draw> draws_;
     std::array<int, 4> boardNext_{};  // the board generator's next numbers after the last frame

@@ -76,7 +76,7 @@ Ordered VisiblePanels() {
 }
 
 Ordered Dumper::Dump(const std::string& label) {
-    engine::World& w = driver_.world();
+    engine::World& w = app_.world();
     const engine::Clock& clock = w.clock();
     GameUser* user = GameUser::Instance();
     GameMain* gm = GameMain::main;
@@ -136,7 +136,7 @@ Ordered Dumper::Dump(const std::string& label) {
     d["record"] = record.is_discarded() ? Ordered(nullptr) : std::move(record);
 
     Ordered hostCalls = Ordered::object();
-    if (auto* rec = driver_.recorder()) {
+    if (auto* rec = app_.recorder()) {
         const auto& calls = rec->calls();
         hostCalls["native"] = Calls(calls, hostSeen_, host::Bridge::Native);
         hostCalls["ads"] = Calls(calls, hostSeen_, host::Bridge::Ads);

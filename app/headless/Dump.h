@@ -6,18 +6,19 @@
 #include <string>
 
 #include "engine/Json.h"
+#include "scene/GameApp.h"
 
 namespace headless {
 
-class Driver;
-
+// Works on any running game (the tools' driver, the page's game); host calls are listed when
+// the game runs with the app's own recording host, sounds when with the counting audio backend.
 class Dumper {
 public:
-    explicit Dumper(Driver& d) : driver_(d) {}
+    explicit Dumper(scene::GameApp& app) : app_(app) {}
     engine::json::Ordered Dump(const std::string& label);
 
 private:
-    Driver& driver_;
+    scene::GameApp& app_;
     std::size_t hostSeen_ = 0;
     std::size_t soundsSeen_ = 0;
 };

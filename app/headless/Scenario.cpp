@@ -287,7 +287,7 @@ bool RunScenario(const Scenario& s, const std::string& dataDir, std::ostream& ou
     DriverOptions options = s.options;
     options.app.dataDir = dataDir;
     Driver d(std::move(options));
-    Dumper dumper(d);
+    Dumper dumper(d.app());
     for (const Step& st : s.steps) {
         auto fail = [&](const std::string& why) {
             error = "step " + std::to_string(st.index) + " " + st.text + ": " + why;
