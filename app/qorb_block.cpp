@@ -15,7 +15,10 @@
 #include "host/DesktopHost.h"
 
 #include "app/DemoScene.h"
+#include "engine/Resources.h"
+#include "scene/AppIcon.h"
 #include "scene/GameApp.h"
+#include "screens/GamePanel.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ const char* kUsage = R"(Usage: qorb-block [options]
 
 Plays Qorb Block in a window: swipe or click on the board, or use the keyboard
 (left/right arrows steer the falling block one lane, down drops it fast, Escape is
-the back key, F11 switches fullscreen).
+the back key, F11 switches fullscreen, F3 shows the frame rate).
 
 Options:
   --data DIR            data folder for the save, leaderboard, shares and logs
@@ -33,8 +36,9 @@ Options:
                         (fr_FR, pt-BR, zh_TW, ja ...); default: the OS locale
   --platform NAME       Desktop (default), Android, IPhone or Editor
   --seed N              seed the random generators (default: from the clock)
-  --size WxH            window size in points (default: 9:16 fitted to the
-                        screen); with --headless the picture size (720x1280)
+  --size WxH            window size in points (default: the size it had when
+                        last closed, else 9:16 fitted to the screen); with
+                        --headless the picture size (720x1280)
   --fullscreen          fill the screen (the game keeps its portrait shape)
   --screenshot SECONDS  after SECONDS write a screenshot and quit
   --screenshot-file F   where the screenshot goes (default: screenshot.png in
@@ -48,6 +52,9 @@ Options:
   --software            use the software renderer
   --no-vsync            do not wait for the display's refresh (60 fps cap stays)
   --mute                no sound device
+  --fps                 show the frame rate (F3 switches it in the window)
+  --verbose             report the renderer, the fonts, the assets folder and
+                        the sound drivers at start
   --demo                show the backend's own test scene instead of the game
   --help                this text
 )";
@@ -57,6 +64,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     int width = 0, height = 0;
     bool fullscreen = false, headless = false, software = false, vsync = true, mute = false, demo = false;
+    bool fps = false, verbose = false;
     double screenshotAfter = -1, quitAfter = -1;
 };
 
@@ -132,6 +140,10 @@ bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
             o.mute = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
@@ -151,6 +163,16 @@ std::optional<engine::Vec2> SwipeOrigin(engine::World& world, engine::Object* de
         return cam->WorldToScreenPoint(demoFalling->position()).xy();
     }
     return keyboard_play::FallingBlockOnScreen(world);
+}
+
+// The window icon's size in pixels (window managers scale it down for title bars and lists).
+constexpr int kIconSize = 128;
+
+// The frame-rate readout of the game panel, shown or hidden (it is built hidden).
+void ShowFrameRate(engine::World& world, bool show) {
+    auto* panel = world.FindObjectOfType<GamePanel>(true);
+    if (!panel) return;
+    if (engine::Text* t = panel->text.Get()) t->object()->SetActive(show);
 }
 
 }  // namespace
@@ -202,6 +224,8 @@ int main(int argc, char** argv) {
     bo.software = o.software;
     bo.vsync = o.vsync;
     bo.audio = !o.mute && !o.headless;
+    bo.verbose = o.verbose;
+    if (!o.headless) bo.placeFile = dataDir + "/window.json";
     // The backend first: the game's sounds load into its audio device, and the game starts
     // with the real screen size for its layout.
     if (!backend.Start(bo, error)) {
@@ -209,9 +233,13 @@ int main(int argc, char** argv) {
         host::Host::SetCurrent(nullptr);
         return 1;
     }
-    std::printf("Qorb Block: %s renderer%s, %dx%d; data in %s\n", backend.rendererName().c_str(),
-                backend.vsync() ? " with vsync" : "", backend.screenWidth(), backend.screenHeight(), dataDir.c_str());
+    std::printf("Qorb Block: data in %s\n", dataDir.c_str());
     std::fflush(stdout);
+    if (o.verbose) {
+        std::fprintf(stderr, "qorb-block: assets in %s; game area %dx%d\n", engine::Resources::AssetsDir().c_str(),
+                     backend.screenWidth(), backend.screenHeight());
+    }
+    backend.SetWindowIcon(scene::AppIconPicture(kIconSize), kIconSize, kIconSize * scene::kAppIconCorner);
 
     std::unique_ptr<engine::World> demoWorld;
     engine::Object* demoFalling = nullptr;
@@ -236,6 +264,8 @@ int main(int argc, char** argv) {
     }
     engine::World& world = *worldPtr;
     backend.Attach(world);
+    bool showFps = o.fps;
+    ShowFrameRate(world, showFps);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -257,6 +287,7 @@ int main(int argc, char** argv) {
             last = Clock::now();
             continue;
         }
+        while (backend.TakeFrameRateToggle()) ShowFrameRate(world, showFps = !showFps);
         engine::InputSnapshot snap = backend.TakeInput();
         float stroke = keyboard_play::StrokePixels(world);
         swipes.Apply(snap, [&] { return SwipeOrigin(world, demoFalling); }, stroke);

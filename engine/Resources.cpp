@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/Files.h"
 
@@ -27,12 +28,25 @@ std::string ExeDir() {
     return files::Parent(std::string(buf, static_cast<std::size_t>(n)));
 }
 
+// A folder holds the game's assets when its settings file is there.
+bool HoldsAssets(const std::string& dir) {
+    return !dir.empty() && files::IsFile(dir + "/settings.json");
+}
+
+// QORB_ASSETS, else the installed layout (bin/qorb-block beside share/qorb-block), else an
+// assets folder beside the executable, else the source tree the build came from.
 std::string Discover() {
     if (const char* e = std::getenv("QORB_ASSETS"); e && *e) return e;
     std::string exe = ExeDir();
-    for (const std::string& cand : {exe + "/assets", exe + "/../assets", exe + "/../share/qorb-block/assets",
-                                    std::string(QORB_SOURCE_ASSETS)}) {
-        if (!cand.empty() && files::IsDirectory(cand)) return files::Tidy(cand);
+    std::vector<std::string> candidates;
+    if (!exe.empty()) {
+        candidates.push_back(exe + "/../share/qorb-block");
+        candidates.push_back(exe + "/assets");
+        candidates.push_back(exe + "/../assets");
+    }
+    candidates.emplace_back(QORB_SOURCE_ASSETS);
+    for (const std::string& cand : candidates) {
+        if (HoldsAssets(cand)) return files::Tidy(cand);
     }
     return "assets";
 }

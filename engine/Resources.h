@@ -1,6 +1,7 @@
 #pragma once
 // Read-only game resources (the language table, sounds, settings) under the assets folder.
-// The folder is found next to the executable, in the source tree, or through QORB_ASSETS.
+// The folder is QORB_ASSETS, else share/qorb-block beside the installed bin/, else an assets
+// folder next to the executable, else the source tree the build came from.
 #include <optional>
 #include <string>
 

@@ -139,7 +139,9 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     game->txtTip4Text = tip;
 
     // The frame-rate readout, in the top left corner (the tutorial's caption takes the foot).
+    // Hidden unless asked for (the desktop game's --fps or F3); the panel keeps it current.
     game->text = Label(w, root, "FpsText", "", {0, 1}, {80, -28}, {140, 36}, 20, Color(1, 1, 1, 0.35f), false);
+    game->text->object()->SetActive(false);
 
     // The tutorial's hint hands and arrows (placed and animated by the tutorial).
     struct Hint {

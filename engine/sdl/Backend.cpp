@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Platform.h"
@@ -16,7 +18,9 @@
 #include "engine/sdl/GameArea.h"
 #include "engine/sdl/Input.h"
 #include "engine/sdl/MixerAudio.h"
+#include "engine/sdl/Picture.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/WindowPlace.h"
 
 namespace engine::sdl {
 
@@ -39,6 +43,19 @@ struct Backend::Impl {
     Uint64 toastStart = 0, toastEnd = 0;
     Uint64 lastPresent = 0;
     long long presented = 0;
+    int frameRateToggles = 0;
+    std::optional<WindowPlace> windowed;  // the window's last place while neither full nor maximised
+
+    void NoteWindowPlace() {
+        if (!window) return;
+        Uint32 flags = SDL_GetWindowFlags(window);
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+            return;
+        WindowPlace p;
+        SDL_GetWindowPosition(window, &p.x, &p.y);
+        SDL_GetWindowSize(window, &p.width, &p.height);
+        windowed = p;
+    }
 
     void UpdateGeometry() {
         if (window) {
@@ -141,6 +158,25 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
         m.sdlRenderer = m.offscreen ? SDL_CreateSoftwareRenderer(m.offscreen) : nullptr;
     } else {
         int w = options.width, h = options.height;
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (!options.placeFile.empty()) {
+            std::string problem;
+            std::optional<WindowPlace> kept = ReadWindowPlace(options.placeFile, problem);
+            if (!problem.empty()) std::fprintf(stderr, "qorb-block: %s; the window opens at its usual place\n", problem.c_str());
+            if (kept && (w <= 0 || h <= 0)) {
+                w = kept->width;
+                h = kept->height;
+            }
+            std::vector<DisplayBounds> displays;
+            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+                SDL_Rect b{0, 0, 0, 0};
+                if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.w, b.h});
+            }
+            if (kept && ReachableOn({kept->x, kept->y, std::max(90, w), std::max(160, h)}, displays)) {
+                x = kept->x;
+                y = kept->y;
+            }
+        }
         if (w <= 0 || h <= 0) {
             SDL_Rect usable{0, 0, 0, 0};
             if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -157,7 +193,7 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        m.window = SDL_CreateWindow(options.title.c_str(), x, y,
                                     std::max(90, w), std::max(160, h), flags);
         if (!m.window) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -190,21 +226,30 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
     m.fonts = std::make_unique<FontSet>();
     std::string fontError;
     if (!m.fonts->Load(FontFiles::Find(), fontError)) std::fprintf(stderr, "qorb-block: %s; texts are not drawn\n", fontError.c_str());
+    if (options.verbose) {
+        std::fprintf(stderr, "qorb-block: %s renderer%s; fonts: %s\n", m.rendererName.c_str(), m.vsync ? " with vsync" : "",
+                     Backend::fontReport().c_str());
+    }
     m.imgUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.ResetRenderer();
 
     if (options.audio) {
-        std::string audioError;
-        if (MixerAudio::Open(audioError)) {
+        std::string audioError, driverLog;
+        if (MixerAudio::Open(audioError, &driverLog)) {
             m.audioUp = true;
             Audio::SetBackend(std::make_unique<MixerAudio>());
+        } else if (options.verbose) {
+            std::fprintf(stderr, "%sqorb-block: %s; the game plays silently\n", driverLog.c_str(), audioError.c_str());
         } else {
-            std::fprintf(stderr, "qorb-block: %s; playing without sound\n", audioError.c_str());
+            // A machine without a sound card is an ordinary place to play: one line, and the
+            // details behind --verbose.
+            std::fprintf(stderr, "qorb-block: no sound device; the game plays silently\n");
         }
     }
     Backend* self = this;
     Application::captureScreenshot = [self](const std::string& path) { return self->Capture(path); };
     m.UpdateGeometry();
+    m.NoteWindowPlace();
     m.lastPresent = SDL_GetPerformanceCounter();
     m.started = true;
     return true;
@@ -213,6 +258,11 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
 void Backend::Stop() {
     Impl& m = *impl_;
     if (m.started) Application::captureScreenshot = nullptr;
+    if (m.started && m.window && m.windowed && !m.opt.placeFile.empty()) {
+        std::string placeError;
+        if (!WriteWindowPlace(m.opt.placeFile, *m.windowed, placeError))
+            std::fprintf(stderr, "qorb-block: the window's place is not kept: %s\n", placeError.c_str());
+    }
     if (m.audioUp) {
         Audio::SetBackend(std::make_unique<NullAudioBackend>());
         MixerAudio::Close();
@@ -249,7 +299,11 @@ bool Backend::PollEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: m.UpdateGeometry(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        m.UpdateGeometry();
+                        m.NoteWindowPlace();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED: m.NoteWindowPlace(); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: m.EnterBackground(); break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -270,6 +324,10 @@ bool Backend::PollEvents() {
                     bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     m.UpdateGeometry();
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+                    ++m.frameRateToggles;
                     break;
                 }
                 m.input.Handle(e);
@@ -329,6 +387,26 @@ bool Backend::Capture(const std::string& path) {
         std::fprintf(stderr, "qorb-block: screen capture failed: %s\n", error.c_str());
     }
     return ok;
+}
+
+bool Backend::SetWindowIcon(const DrawList& picture, int size, float cornerRadius) {
+    Impl& m = *impl_;
+    if (!m.window || !m.fonts) return false;
+    std::string error;
+    SDL_Surface* icon = DrawPicture(picture, size, size, cornerRadius, *m.fonts, error);
+    if (!icon) {
+        if (m.opt.verbose) std::fprintf(stderr, "qorb-block: no window icon: %s\n", error.c_str());
+        return false;
+    }
+    SDL_SetWindowIcon(m.window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool Backend::TakeFrameRateToggle() {
+    if (impl_->frameRateToggles <= 0) return false;
+    --impl_->frameRateToggles;
+    return true;
 }
 
 void Backend::ShowToast(const std::string& text, double seconds) {

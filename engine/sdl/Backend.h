@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Input.h"
+#include "engine/Render.h"
 
 namespace engine {
 class World;
@@ -22,7 +23,11 @@ struct BackendOptions {
     bool vsync = true;
     bool pace = true;           // without vsync, wait out the rest of each 1/60 s frame
     bool audio = true;
+    bool verbose = false;       // report the renderer, the fonts and the sound drivers' probe
     std::string title = "Qorb Block";
+    // Where the window's place is kept between runs (empty: not kept). The remembered size is
+    // used unless width and height are given; the position when it is on a current display.
+    std::string placeFile;
 };
 
 class Backend {
@@ -53,6 +58,10 @@ public:
     void Render();
     // Draws the world as it is now into a PNG (the game area only, at its real size).
     bool Capture(const std::string& path);
+    // The window's icon, drawn from a square picture of `size` pixels with rounded corners.
+    bool SetWindowIcon(const DrawList& picture, int size, float cornerRadius);
+    // True once for each press of F3 since the last call (the frame-rate readout's switch).
+    bool TakeFrameRateToggle();
     // A short message over the game (a few seconds), for what the host tells the player.
     void ShowToast(const std::string& text, double seconds = 4);
     // Waits for an event up to `ms` (while the application is in the background).

@@ -3,14 +3,64 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef QORB_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/Platform.h"
 
 namespace engine::sdl {
 
-bool MixerAudio::Open(std::string& error) {
+namespace {
+
+#ifdef QORB_HAVE_ALSA
+std::string* gAlsaLog = nullptr;
+
+void CollectAlsaReport(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    if (!gAlsaLog) return;
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    char where[256];
+    std::snprintf(where, sizeof where, "ALSA lib %s:%d:(%s) ", file ? file : "?", line, function ? function : "?");
+    *gAlsaLog += where;
+    *gAlsaLog += text;
+    if (err != 0) *gAlsaLog += std::string(": ") + snd_strerror(err);
+    *gAlsaLog += '\n';
+}
+
+// Sends ALSA's reports to a string while it lives; the library's own handler (stderr) is back
+// afterwards. SDL loads the same libasound.so.2 at run time, so the handler reaches it.
+struct QuietAlsa {
+    explicit QuietAlsa(std::string* log) {
+        gAlsaLog = log;
+        snd_lib_error_set_handler(&CollectAlsaReport);
+    }
+    ~QuietAlsa() {
+        snd_lib_error_set_handler(nullptr);
+        gAlsaLog = nullptr;
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+#else
+struct QuietAlsa {
+    explicit QuietAlsa(std::string*) {}
+};
+#endif
+
+}  // namespace
+
+bool MixerAudio::Open(std::string& error, std::string* driverLog) {
+    std::string ignored;
+    QuietAlsa quiet(driverLog ? driverLog : &ignored);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return false;

@@ -12,8 +12,10 @@ namespace engine::sdl {
 class MixerAudio : public AudioBackend {
 public:
     // Opens the audio device; false with a message when there is none (the game then stays
-    // silent with the null backend).
-    static bool Open(std::string& error);
+    // silent with the null backend). What the sound library reports while the drivers are
+    // tried (ALSA lists every configuration it could not evaluate on a machine without a
+    // sound card) goes into `driverLog` instead of the terminal; later reports print as usual.
+    static bool Open(std::string& error, std::string* driverLog = nullptr);
     static void Close();
 
     ~MixerAudio() override;
