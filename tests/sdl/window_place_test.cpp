@@ -1,0 +1,163 @@
+// The window keeps its place between runs: the file in the data folder, what a damaged or
+// out-of-range file gives, when a remembered position is no longer on any display, and the
+// round trip through the backend itself under SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/World.h"
+#include "engine/sdl/Backend.h"
+#include "engine/sdl/WindowPlace.h"
+
+using engine::sdl::DisplayBounds;
+using engine::sdl::WindowPlace;
+
+namespace {
+std::string TempDir(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("qorb-place-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d.string();
+}
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct ReadCase {
+    const char* name;
+    const char* content;  // null: no file
+    bool usable;
+    bool problem;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadWindowPlaceCase : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadWindowPlaceCase, GivesThePlaceOrSaysWhyNot) {
+    const ReadCase& c = GetParam();
+    std::string path = TempDir(c.name) + "/window.json";
+    if (c.content) Write(path, c.content);
+    std::string problem;
+    std::optional<WindowPlace> p = engine::sdl::ReadWindowPlace(path, problem);
+    EXPECT_EQ(p.has_value(), c.usable);
+    EXPECT_EQ(!problem.empty(), c.problem) << problem;
+    if (c.problem) {
+        EXPECT_NE(problem.find(path), std::string::npos) << "the message names the file: " << problem;
+    }
+    if (p) {
+        EXPECT_EQ(p->x, -40);
+        EXPECT_EQ(p->y, 30);
+        EXPECT_EQ(p->width, 540);
+        EXPECT_EQ(p->height, 960);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadWindowPlaceCase,
+    testing::Values(ReadCase{"first_start_no_file", nullptr, false, false},
+                    ReadCase{"kept_place", R"({"x": -40, "y": 30, "width": 540, "height": 960})", true, false},
+                    ReadCase{"truncated", R"({"x": -40, "y": 30, "wid)", false, true},
+                    ReadCase{"empty", "", false, true},
+                    ReadCase{"not_an_object", "[1, 2, 3, 4]", false, true},
+                    ReadCase{"size_missing", R"({"x": 1, "y": 2})", false, true},
+                    ReadCase{"size_as_text", R"({"x": 1, "y": 2, "width": "540", "height": 960})", false, true},
+                    ReadCase{"fractional", R"({"x": 1.5, "y": 2, "width": 540, "height": 960})", false, true},
+                    ReadCase{"too_small", R"({"x": 1, "y": 2, "width": 20, "height": 960})", false, true},
+                    ReadCase{"huge", R"({"x": 1, "y": 2, "width": 540, "height": 99999999999})", false, true}),
+    [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
+
+TEST(WindowPlace, WritesWhatItReadsBack) {
+    std::string path = TempDir("roundtrip") + "/window.json";
+    std::string error;
+    ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853}, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::string problem;
+    auto p = engine::sdl::ReadWindowPlace(path, problem);
+    ASSERT_TRUE(p) << problem;
+    EXPECT_EQ(p->x, -1200);
+    EXPECT_EQ(p->y, 64);
+    EXPECT_EQ(p->width, 480);
+    EXPECT_EQ(p->height, 853);
+}
+
+TEST(WindowPlace, IsUsedOnlyWhereItsTopEdgeCanStillBeGrabbed) {
+    // A laptop screen with a second monitor to its left, its top 200 points lower.
+    const std::vector<DisplayBounds> two{{0, 0, 1920, 1080}, {-1280, 200, 1280, 1024}};
+    const std::vector<DisplayBounds> laptop{{0, 0, 1920, 1080}};
+    struct Case {
+        const char* what;
+        WindowPlace place;
+        bool onTwo, onLaptop;
+    } cases[] = {
+        {"centred on the laptop", {700, 60, 540, 960}, true, true},
+        {"on the left monitor", {-900, 300, 540, 960}, true, false},
+        {"across both screens", {-200, 300, 540, 960}, true, true},
+        {"title bar above every screen", {700, -500, 540, 960}, false, false},
+        {"left monitor, above its top", {-900, 100, 540, 960}, false, false},
+        {"only a sliver on the laptop", {1900, 60, 540, 960}, false, false},
+        {"far right of everything", {5000, 60, 540, 960}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::sdl::ReachableOn(c.place, two), c.onTwo) << c.what << ", two screens";
+        EXPECT_EQ(engine::sdl::ReachableOn(c.place, laptop), c.onLaptop) << c.what << ", laptop alone";
+    }
+    EXPECT_FALSE(engine::sdl::ReachableOn({0, 0, 540, 960}, {})) << "no display at all";
+}
+
+// The backend keeps the window's size in the file on closing and opens the next window at it;
+// a position off every display gives way to the default one.
+TEST(WindowPlace, TheBackendKeepsTheWindowBetweenRuns) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string dir = TempDir("backend");
+    std::string path = dir + "/window.json";
+    engine::World w;
+    engine::sdl::BackendOptions o;
+    o.software = true;
+    o.audio = false;
+    o.placeFile = path;
+    o.width = 360;
+    o.height = 640;
+    std::string err, problem;
+    {
+        engine::sdl::Backend b;
+        ASSERT_TRUE(b.Start(w, o, err)) << err;
+        b.Stop();
+    }
+    auto kept = engine::sdl::ReadWindowPlace(path, problem);
+    ASSERT_TRUE(kept) << problem;
+    EXPECT_EQ(kept->width, 360);
+    EXPECT_EQ(kept->height, 640);
+
+    // No size asked for: the remembered one; the position off-screen is not used.
+    Write(path, R"({"x": 90000, "y": 40, "width": 450, "height": 800})");
+    o.width = o.height = 0;
+    {
+        engine::sdl::Backend b;
+        ASSERT_TRUE(b.Start(w, o, err)) << err;
+        EXPECT_EQ(b.screenWidth(), 450);
+        EXPECT_EQ(b.screenHeight(), 800);
+        b.Stop();
+    }
+    kept = engine::sdl::ReadWindowPlace(path, problem);
+    ASSERT_TRUE(kept) << problem;
+    EXPECT_LT(kept->x, 1024) << "the window opened on the display, and that is what is kept";
+    EXPECT_EQ(kept->width, 450);
+
+    // A damaged file: the default window, and a good file again on closing.
+    Write(path, "{\"x\": 1");
+    {
+        engine::sdl::Backend b;
+        testing::internal::CaptureStderr();
+        bool started = b.Start(w, o, err);
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started) << err;
+        EXPECT_NE(said.find("window.json"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        b.Stop();
+    }
+    EXPECT_TRUE(engine::sdl::ReadWindowPlace(path, problem)) << problem;
+}
+
+}  // namespace
