@@ -83,19 +83,19 @@ Renderer::~Renderer() {
 
 void Renderer::EndFrame() {
     ++frame_;
-    // Baked pictures go soon after they stop being drawn (animations make many), and at once
-    // when they hold too much memory.
-    bool over = bakedPixels_ > 6u * 1024 * 1024;
-    if (over || frame_ % 10 == 0)
+    // Bakes of pictures that are gone go at once; the rest stay until the budget needs room.
+    if (frame_ % 30 == 0)
         for (auto it = baked_.begin(); it != baked_.end();) {
-            if (frame_ - it->second.lastUsed > (over ? 1 : 20)) {
+            if (it->second.ref.expired() && it->first[0] == 's') {
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                bakedPixels_ -= static_cast<std::size_t>(it->second.w) * it->second.h;
+                cacheBytes_ -= static_cast<std::size_t>(it->second.w) * it->second.h * 4;
                 it = baked_.erase(it);
             } else {
                 ++it;
             }
         }
+    if (frame_ % 60 == 0)
+        for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second.last > 2 ? seen_.erase(it) : std::next(it);
     if (frame_ % 30 != 0) return;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (it->second.ref.expired() || frame_ - it->second.lastUsed > 600) {
@@ -106,14 +106,40 @@ void Renderer::EndFrame() {
             ++it;
         }
     }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > 90) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = texts_.erase(it);
+}
+
+bool Renderer::Reserve(std::size_t bytes) {
+    if (bytes > kCacheBudget) return false;
+    while (cacheBytes_ + bytes > kCacheBudget) {
+        // The least recently drawn bake or text, not drawn this frame.
+        long long oldest = frame_;
+        enum { None, Bake, Text } kind = None;
+        decltype(baked_)::iterator bi;
+        decltype(texts_)::iterator ti;
+        for (auto it = baked_.begin(); it != baked_.end(); ++it)
+            if (it->second.lastUsed < oldest) {
+                oldest = it->second.lastUsed;
+                bi = it;
+                kind = Bake;
+            }
+        for (auto it = texts_.begin(); it != texts_.end(); ++it)
+            if (it->second.lastUsed < oldest) {
+                oldest = it->second.lastUsed;
+                ti = it;
+                kind = Text;
+            }
+        if (kind == None) return false;
+        if (kind == Bake) {
+            if (bi->second.tex) SDL_DestroyTexture(bi->second.tex);
+            cacheBytes_ -= static_cast<std::size_t>(bi->second.w) * bi->second.h * 4;
+            baked_.erase(bi);
         } else {
-            ++it;
+            if (ti->second.tex) SDL_DestroyTexture(ti->second.tex);
+            cacheBytes_ -= static_cast<std::size_t>(ti->second.w) * ti->second.h * (soft_ ? 8 : 4);
+            texts_.erase(ti);
         }
     }
+    return true;
 }
 
 // A picture at 1/2^level of its size (box-filtered, weighted by alpha): its pixels, then a texture.
@@ -212,17 +238,33 @@ inline float MapSide(float l, float dst, float src, float lo, float hi, float lo
 }
 }  // namespace
 
-void Renderer::DrawBaked(const std::string& key, const Source& src, const engine::DrawItem& it, Vec2 size, Vec2 centre,
-                         float corner, const float* border, const Sprite& ref) {
-    auto found = baked_.find(key);
-    if (found != baked_.end() && ref && found->second.ref.lock() != ref) {
-        if (found->second.tex) SDL_DestroyTexture(found->second.tex);
-        bakedPixels_ -= static_cast<std::size_t>(found->second.w) * found->second.h;
-        baked_.erase(found);
-        found = baked_.end();
+bool Renderer::Steady(const std::string& key) {
+    Seen& s = seen_[key];
+    if (s.last != frame_) {
+        s.streak = s.last == frame_ - 1 ? s.streak + 1 : 1;
+        s.last = frame_;
     }
-    if (found == baked_.end()) {
-        float rot = it.rotation;
+    return s.streak >= 3;
+}
+
+Renderer::Baked* Renderer::FindBake(const std::string& key, const Sprite& ref) {
+    auto found = baked_.find(key);
+    if (found == baked_.end()) return nullptr;
+    if (ref && found->second.ref.lock() != ref) {
+        // The address was reused by a new picture.
+        if (found->second.tex) SDL_DestroyTexture(found->second.tex);
+        cacheBytes_ -= static_cast<std::size_t>(found->second.w) * found->second.h * 4;
+        baked_.erase(found);
+        return nullptr;
+    }
+    found->second.lastUsed = frame_;
+    return &found->second;
+}
+
+Renderer::Baked* Renderer::MakeBake(const std::string& key, const Source& src, Vec2 size, float rotation, float corner,
+                                    const float* border, Color tint, const Sprite& ref) {
+    {
+        float rot = rotation;
         int bw, bh;
         if (rot == 0) {
             bw = std::max(1, static_cast<int>(std::lround(size.x)));
@@ -231,6 +273,10 @@ void Renderer::DrawBaked(const std::string& key, const Source& src, const engine
             float r = rot * mathf::Deg2Rad, c = std::fabs(std::cos(r)), sn = std::fabs(std::sin(r));
             bw = std::max(1, static_cast<int>(std::ceil(size.x * c + size.y * sn)) + 2);
             bh = std::max(1, static_cast<int>(std::ceil(size.x * sn + size.y * c)) + 2);
+            // The same evenness as the drawn size, so that the bake's centre falls where the
+            // picture's does and not half a pixel off.
+            bw += (bw - static_cast<int>(size.x)) & 1;
+            bh += (bh - static_cast<int>(size.y)) & 1;
         }
         bool sliced = corner > 0 && border;
         float L = 0, R = 0, T = 0, B = 0;
@@ -251,7 +297,7 @@ void Renderer::DrawBaked(const std::string& key, const Source& src, const engine
             }
         }
         float lu = static_cast<float>(src.w) / src.fullW, lv = static_cast<float>(src.h) / src.fullH;
-        Color tint = it.color;
+        
         std::vector<std::uint32_t> out(static_cast<std::size_t>(bw) * bh);
         for (int j = 0; j < bh; ++j)
             for (int i = 0; i < bw; ++i) {
@@ -275,21 +321,24 @@ void Renderer::DrawBaked(const std::string& key, const Source& src, const engine
                 out[static_cast<std::size_t>(j) * bw + i] = static_cast<std::uint32_t>(std::min(255.0f, a * 255 + 0.5f)) << 24 |
                                                             ch(p.r, tint.r) << 16 | ch(p.g, tint.g) << 8 | ch(p.b, tint.b);
             }
+        if (!Reserve(out.size() * 4)) return nullptr;
         Baked b;
         b.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
-        if (b.tex) {
-            SDL_UpdateTexture(b.tex, nullptr, out.data(), bw * 4);
-            SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
-        }
+        if (!b.tex) return nullptr;
+        SDL_UpdateTexture(b.tex, nullptr, out.data(), bw * 4);
+        SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
         b.w = bw;
         b.h = bh;
         b.ref = ref;
-        bakedPixels_ += static_cast<std::size_t>(bw) * bh;
-        found = baked_.emplace(key, std::move(b)).first;
+        b.lastUsed = frame_;
+        cacheBytes_ += out.size() * 4;
+        return &baked_.insert_or_assign(key, std::move(b)).first->second;
     }
-    Baked& b = found->second;
-    b.lastUsed = frame_;
-    if (!b.tex) return;
+}
+
+void Renderer::CopyBake(Baked& b, Vec2 centre, SDL_Color mod) {
+    SDL_SetTextureColorMod(b.tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(b.tex, mod.a);
     SDL_Rect dst{static_cast<int>(std::lround(centre.x - static_cast<float>(b.w) / 2)),
                  static_cast<int>(std::lround(centre.y - static_cast<float>(b.h) / 2)), b.w, b.h};
     SDL_RenderCopy(r_, b.tex, nullptr, &dst);
@@ -311,7 +360,7 @@ Renderer::TextTex* Renderer::TextTexture(const std::string& text, int px, bool b
             t.w = s->w;
             t.h = s->h;
             if (soft_) {
-                // Kept as pixels: each colour and turn is baked from them.
+                // Kept as pixels too: a text that keeps its colour is baked tinted from them.
                 t.pixels.resize(static_cast<std::size_t>(t.w) * t.h);
                 SDL_LockSurface(s);
                 for (int y = 0; y < t.h; ++y) {
@@ -319,8 +368,14 @@ Renderer::TextTex* Renderer::TextTexture(const std::string& text, int px, bool b
                     for (int x = 0; x < t.w; ++x) t.pixels[static_cast<std::size_t>(y) * t.w + x] = 0xFFFFFF00u | (row[x] >> 24);
                 }
                 SDL_UnlockSurface(s);
-            } else {
+            }
+            std::size_t bytes = static_cast<std::size_t>(t.w) * t.h * (soft_ ? 8 : 4);
+            if (Reserve(bytes)) {
                 t.tex = SDL_CreateTextureFromSurface(r_, s);
+                cacheBytes_ += bytes;
+            } else {
+                t.pixels.clear();
+                t.w = t.h = 0;
             }
             SDL_FreeSurface(s);
             if (t.tex) {
@@ -362,12 +417,14 @@ void Renderer::Draw(const World* world, const DrawList& list, const GameArea& ar
         SDL_RenderClear(r_);
         SDL_Rect vp{area.x, area.y, area.w, area.h};
         SDL_RenderSetViewport(r_, &vp);
+        viewport_ = vp;
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_Rect all{0, 0, area.w, area.h};
         SDL_RenderFillRect(r_, &all);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     } else {
+        viewport_ = {0, 0, outW, outH};
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(r_);
     }
@@ -379,6 +436,7 @@ void Renderer::Draw(const World* world, const DrawList& list, const GameArea& ar
 void Renderer::DrawOver(const std::vector<engine::DrawItem>& items, const GameArea& area) {
     SDL_Rect vp{area.x, area.y, area.w, area.h};
     SDL_RenderSetViewport(r_, &vp);
+    viewport_ = vp;
     for (const auto& it : items) DrawItem(it, nullptr);
     if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;
@@ -453,6 +511,165 @@ void Renderer::DrawRadial(const engine::DrawItem& it, SDL_Texture* tex) {
     SDL_RenderGeometry(r_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+// The software path for a whole picture: its tinted bake when it keeps its size, turn and colour,
+// its white bake under colour and alpha modulation when only those change (fades), and false
+// (a scaled or turned copy of a stored size) while its size or turn is moving.
+bool Renderer::DrawSoftSprite(const engine::DrawItem& it, float corner, bool sliced, int level) {
+    const SpriteData& sd = *it.sprite;
+    const int w = std::max(1, static_cast<int>(std::lround(it.size.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(it.size.y)));
+    const int turn = static_cast<int>(std::lround(it.rotation * 4));
+    SDL_Color c = ToSdl(it.color);
+    char k[160];
+    int n = std::snprintf(k, sizeof k, "s%p|%d|%dx%d|%d|%d|", static_cast<const void*>(&sd), level, w, h, turn,
+                          sliced ? static_cast<int>(std::lround(corner * 64)) : -1);
+    key_.assign(k, static_cast<std::size_t>(n));
+    std::snprintf(k, sizeof k, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    const std::size_t shapeLen = key_.size();
+    key_ += k;
+    auto source = [&](Source& src) {
+        int lw = 0, lh = 0;
+        const auto* px = Pixels(it.sprite, level, lw, lh);
+        if (!px) return false;
+        src = {px->data(), lw, lh, static_cast<float>(sd.width), static_cast<float>(sd.height)};
+        return true;
+    };
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    const float rot = static_cast<float>(turn) / 4;
+    Baked* b = FindBake(key_, it.sprite);
+    if (!b && Steady(key_)) {
+        Source src;
+        if (source(src)) b = MakeBake(key_, src, size, rot, sliced ? corner : -1, sd.border, it.color, it.sprite);
+    }
+    if (b) {
+        CopyBake(*b, it.center, {255, 255, 255, 255});
+        return true;
+    }
+    key_.resize(shapeLen);
+    key_ += 'w';
+    b = FindBake(key_, it.sprite);
+    if (!b && Steady(key_)) {
+        Source src;
+        if (source(src)) b = MakeBake(key_, src, size, rot, sliced ? corner : -1, sd.border, Color::White(), it.sprite);
+    }
+    if (!b) return false;
+    CopyBake(*b, it.center, c);
+    return true;
+}
+
+const std::vector<std::uint32_t>* Renderer::Premultiplied(const Sprite& s, int level, int& w, int& h) {
+    const std::vector<std::uint32_t>* px = Pixels(s, level, w, h);
+    if (!px) return nullptr;
+    auto& e = sprites_[s.get()];
+    if (static_cast<int>(e.premul.size()) <= level) e.premul.resize(static_cast<std::size_t>(level) + 1);
+    auto& out = e.premul[static_cast<std::size_t>(level)];
+    if (out.empty()) {
+        out.resize(px->size());
+        for (std::size_t i = 0; i < px->size(); ++i) {
+            std::uint32_t p = (*px)[i], a = p & 255;
+            auto m = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            out[i] = a << 24 | m(p >> 24 & 255) << 16 | m(p >> 16 & 255) << 8 | m(p >> 8 & 255);
+        }
+    }
+    return &out;
+}
+
+bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
+    SDL_Window* win = SDL_RenderGetWindow(r_);
+    SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
+    if (!dst || (dst->format->format != SDL_PIXELFORMAT_ARGB8888 && dst->format->format != SDL_PIXELFORMAT_RGB888)) return false;
+    int sw = 0, sh = 0;
+    const std::vector<std::uint32_t>* pm = Premultiplied(it.sprite, level, sw, sh);
+    if (!pm || sw < 1 || sh < 1) return false;
+    // The output rectangle that may be touched: the turned quad's bounds, within the game area
+    // and the item's clip.
+    const float hw = it.size.x / 2, hh = it.size.y / 2;
+    const float rad = it.rotation * mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    const float ex = std::fabs(hw * cs) + std::fabs(hh * sn), ey = std::fabs(hw * sn) + std::fabs(hh * cs);
+    float x0 = it.center.x - ex - 1, x1 = it.center.x + ex + 1, y0 = it.center.y - ey - 1, y1 = it.center.y + ey + 1;
+    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(viewport_.w), cy1 = static_cast<float>(viewport_.h);
+    if (it.clipped) {
+        cx0 = std::max(cx0, it.clip.x);
+        cy0 = std::max(cy0, it.clip.y);
+        cx1 = std::min(cx1, it.clip.x + it.clip.w);
+        cy1 = std::min(cy1, it.clip.y + it.clip.h);
+    }
+    const int ix0 = std::max(static_cast<int>(std::floor(std::max(x0, cx0))), -viewport_.x);
+    const int iy0 = std::max(static_cast<int>(std::floor(std::max(y0, cy0))), -viewport_.y);
+    const int ix1 = std::min(static_cast<int>(std::ceil(std::min(x1, cx1))), dst->w - viewport_.x);
+    const int iy1 = std::min(static_cast<int>(std::ceil(std::min(y1, cy1))), dst->h - viewport_.y);
+    if (ix0 >= ix1 || iy0 >= iy1) return true;
+    SDL_RenderFlush(r_);  // what SDL has queued goes first
+    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
+
+    // A point (dx, dy) from the centre on screen lies at picture pixel
+    //   u = (dx cos r - dy sin r + hw) * sw / size.x,  v = (dx sin r + dy cos r + hh) * sh / size.y
+    // (the screen's y points down and the turn is counter-clockwise), in 16.16 fixed point.
+    const float ku = static_cast<float>(sw) / it.size.x, kv = static_cast<float>(sh) / it.size.y;
+    const float dudx = cs * ku, dvdx = sn * kv, dudy = -sn * ku, dvdy = cs * kv;
+    SDL_Color c = ToSdl(it.color);
+    const std::uint32_t tr = c.r + 1u, tg = c.g + 1u, tb = c.b + 1u, ta = c.a + 1u;  // x/256 scales
+    const std::uint32_t* src = pm->data();
+    const int maxU = (sw - 1) << 16, maxV = (sh - 1) << 16;
+    for (int y = iy0; y < iy1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - it.center.y;
+        const float dx0 = static_cast<float>(ix0) + 0.5f - it.center.x;
+        // Sample positions are taken half a pixel in, so that the four taps share the centre grid.
+        float u = (dx0 * cs - dy * sn + hw) * ku - 0.5f, v = (dx0 * sn + dy * cs + hh) * kv - 0.5f;
+        (void)dudy;
+        (void)dvdy;
+        // The run of x where (u, v) is inside the picture, from the linear steps.
+        float lo = 0, hi = static_cast<float>(ix1 - ix0);
+        auto limit = [&](float start, float step, float max) {
+            if (std::fabs(step) < 1e-9f) {
+                if (start < -1 || start > max + 1) hi = lo - 1;
+                return;
+            }
+            float a = (-1 - start) / step, b = (max + 1 - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, std::floor(a));
+            hi = std::min(hi, std::ceil(b) + 1);
+        };
+        limit(u, dudx, static_cast<float>(sw - 1));
+        limit(v, dvdx, static_cast<float>(sh - 1));
+        if (hi <= lo) continue;
+        const int first = static_cast<int>(lo), last = static_cast<int>(hi);
+        int fu = static_cast<int>(std::lround((u + dudx * first) * 65536)), fv = static_cast<int>(std::lround((v + dvdx * first) * 65536));
+        const int su = static_cast<int>(std::lround(dudx * 65536)), sv = static_cast<int>(std::lround(dvdx * 65536));
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y + viewport_.y) * dst->pitch) +
+                    (viewport_.x + ix0);
+        for (int x = first; x < last; ++x, fu += su, fv += sv) {
+            if (fu <= -65536 || fv <= -65536 || fu >= maxU + 65536 || fv >= maxV + 65536) continue;
+            const int xu = fu >> 16, yv = fv >> 16;
+            const std::uint32_t wx = static_cast<std::uint32_t>(fu & 0xFFFF) >> 8, wy = static_cast<std::uint32_t>(fv & 0xFFFF) >> 8;
+            auto tap = [&](int tx, int ty) -> std::uint32_t {
+                return tx < 0 || ty < 0 || tx >= sw || ty >= sh ? 0u : src[static_cast<std::size_t>(ty) * sw + tx];
+            };
+            const std::uint32_t p00 = tap(xu, yv), p10 = tap(xu + 1, yv), p01 = tap(xu, yv + 1), p11 = tap(xu + 1, yv + 1);
+            if ((p00 | p10 | p01 | p11) == 0) continue;
+            // Two channels at a time: 0x00AA00GG and 0x00RR00BB.
+            auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+                std::uint32_t ag = (a >> 8 & 0x00FF00FF), rb = a & 0x00FF00FF;
+                std::uint32_t bag = (b >> 8 & 0x00FF00FF), brb = b & 0x00FF00FF;
+                ag = (ag * (256 - w) + bag * w) >> 8 & 0x00FF00FF;
+                rb = (rb * (256 - w) + brb * w) >> 8 & 0x00FF00FF;
+                return ag << 8 | rb;
+            };
+            const std::uint32_t p = lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy);
+            const std::uint32_t pa = (p >> 24) * ta >> 8;
+            if (pa == 0) continue;
+            const std::uint32_t pr = ((p >> 16 & 255) * tr >> 8) * ta >> 8, pg = ((p >> 8 & 255) * tg >> 8) * ta >> 8,
+                                pb = ((p & 255) * tb >> 8) * ta >> 8;
+            const std::uint32_t d = row[x], inv = 255 - pa;
+            const std::uint32_t r = pr + ((d >> 16 & 255) * inv + 127) / 255, g = pg + ((d >> 8 & 255) * inv + 127) / 255,
+                                b = pb + ((d & 255) * inv + 127) / 255;
+            row[x] = 0xFF000000u | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u);
+        }
+    }
+    if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+    return true;
+}
+
 void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
     if (it.size.x <= 0 || it.size.y <= 0) return;
     if (!it.sprite || it.sprite->width <= 0 || it.sprite->height <= 0) {
@@ -485,18 +702,8 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
            (sd.height >> (level + 1)) >= 2)
         ++level;
     if (soft_ && (it.fill == FillMethod::None || amount >= 1)) {
-        int lw = 0, lh = 0;
-        if (const auto* px = Pixels(it.sprite, level, lw, lh)) {
-            Source src{px->data(), lw, lh, static_cast<float>(sd.width), static_cast<float>(sd.height)};
-            Vec2 size{std::max(1.0f, std::round(it.size.x)), std::max(1.0f, std::round(it.size.y))};
-            SDL_Color c = ToSdl(it.color);
-            char k[128];
-            std::snprintf(k, sizeof k, "s%p|%d|%dx%d|%d|%02x%02x%02x%02x|%d", static_cast<const void*>(&sd), level,
-                          static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(std::lround(it.rotation * 4)),
-                          c.r, c.g, c.b, c.a, sliced ? static_cast<int>(std::lround(corner * 64)) : -1);
-            DrawBaked(k, src, it, size, it.center, sliced ? corner : -1, sd.border, it.sprite);
-            return;
-        }
+        if (DrawSoftSprite(it, corner, sliced, level)) return;
+        if (!sliced && BlitMoving(it, level)) return;
     }
     int tw = 0, th = 0;
     SDL_Texture* tex = Level(it.sprite, level, tw, th);
@@ -575,7 +782,19 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
 }
 
 void Renderer::DrawText(const engine::DrawItem& it) {
-    int q = soft_ ? static_cast<int>(std::lround(it.fontPx)) : QuantizeFontPx(it.fontPx);
+    // The software renderer draws a text at its exact size once it keeps that size (unscaled
+    // copies are cheap there and sharp); a text that is growing or shrinking, and every text on
+    // the other renderers, uses a few stepped sizes scaled to the exact one.
+    int q = QuantizeFontPx(it.fontPx);
+    if (soft_) {
+        int exact = static_cast<int>(std::lround(it.fontPx));
+        char k[48];
+        int n = std::snprintf(k, sizeof k, "q%d|%d|", exact, it.bold ? 1 : 0);
+        key_.assign(k, static_cast<std::size_t>(n));
+        key_ += it.text;
+        if (Steady(key_)) q = exact;
+    }
+
     if (q <= 0) return;
     float s = it.fontPx / static_cast<float>(q);
     bool box = it.size.x > 0 || it.size.y > 0;
@@ -595,19 +814,29 @@ void Renderer::DrawText(const engine::DrawItem& it) {
     }
     px = it.center.x;
     py = it.center.y;
-    if (soft_) {
-        // The turned text's centre: the text's own centre turned about the pivot.
+    if (soft_ && std::fabs(s - 1) < 0.001f && !t->pixels.empty()) {
+        // At its exact size: a tinted bake while its colour holds (turned with it when turned).
         SDL_FPoint off = Turn(x + w / 2 - px, y + h / 2 - py, it.rotation);
-        Source src{t->pixels.data(), t->w, t->h, static_cast<float>(t->w), static_cast<float>(t->h)};
         SDL_Color c = ToSdl(it.color);
         char k[96];
         std::snprintf(k, sizeof k, "|%d|%d|%d|%d|%02x%02x%02x%02x", q, wrap, ha, static_cast<int>(std::lround(it.rotation * 4)),
                       c.r, c.g, c.b, c.a);
-        std::string key = "t" + it.text + (it.bold ? "b" : "r") + k;
-        Vec2 size{std::round(w), std::round(h)};
-        DrawBaked(key, src, it, size, {px + off.x, py + off.y}, -1, nullptr, nullptr);
-        return;
+        key_ = "t";
+        key_ += it.text;
+        key_ += it.bold ? 'b' : 'r';
+        key_ += k;
+        Baked* b = FindBake(key_, nullptr);
+        if (!b && Steady(key_)) {
+            Source src{t->pixels.data(), t->w, t->h, static_cast<float>(t->w), static_cast<float>(t->h)};
+            b = MakeBake(key_, src, {std::round(w), std::round(h)}, static_cast<float>(std::lround(it.rotation * 4)) / 4, -1,
+                         nullptr, it.color, nullptr);
+        }
+        if (b) {
+            CopyBake(*b, {px + off.x, py + off.y}, {255, 255, 255, 255});
+            return;
+        }
     }
+    if (!t->tex) return;
     SDL_Color c = ToSdl(it.color);
     SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->tex, c.a);

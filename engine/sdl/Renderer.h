@@ -2,7 +2,10 @@
 // Draws the engine's draw list with an SDL renderer (hardware, or software into a window or an
 // offscreen surface). Sprite pictures become textures once, with smaller copies made on demand
 // for strong reductions; laid-out texts become textures kept while they are in use, so a frame
-// of the game costs little more than its blits.
+// of the game costs little more than its blits. On the software renderer what stays the same
+// size on screen is baked at that size once (a bounded cache, least recently drawn out first)
+// and copied unscaled; fades and tints modulate the bake; what is scaling or turning is drawn
+// from the picture's nearest stored size with SDL's own scaled and turned copies.
 #include <SDL.h>
 
 #include <memory>
@@ -41,6 +44,9 @@ public:
     std::size_t textCacheSize() const { return texts_.size(); }
     std::size_t spriteCacheSize() const { return sprites_.size(); }
     std::size_t bakedCacheSize() const { return baked_.size(); }
+    std::size_t cacheBytes() const { return cacheBytes_; }
+    // What the bakes and texts may hold together; the least recently drawn go first.
+    static constexpr std::size_t kCacheBudget = 16u * 1024 * 1024;
     bool software() const { return soft_; }
     SDL_Renderer* sdl() const { return r_; }
 
@@ -49,6 +55,7 @@ private:
         std::weak_ptr<const SpriteData> ref;
         std::vector<SDL_Texture*> levels;  // level i is 1/2^i of the picture; null until made
         std::vector<std::vector<std::uint32_t>> pixels;  // the levels' pixels, 0xRRGGBBAA
+        std::vector<std::vector<std::uint32_t>> premul;  // premultiplied, 0xAARRGGBB, for BlitMoving
         long long lastUsed = 0;
     };
     struct TextTex {
@@ -57,8 +64,9 @@ private:
         std::vector<std::uint32_t> pixels;  // software: white with the glyphs' alpha, 0xRRGGBBAA
         long long lastUsed = 0;
     };
-    // Software rendering: pictures and texts made at the exact size, turn and colour they are
-    // drawn with, so that each is one plain copy; kept while drawn the same way.
+    // Software rendering: a picture or text made at the size (and turn) it is drawn with, so
+    // that drawing it is one unscaled copy. A white bake takes its colour and alpha from SDL's
+    // modulation; a tinted one (for what keeps one colour) is copied as it is.
     struct Baked {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
@@ -70,8 +78,26 @@ private:
         int w = 0, h = 0;          // of this level
         float fullW = 0, fullH = 0;  // of the picture at level 0
     };
-    void DrawBaked(const std::string& key, const Source& src, const engine::DrawItem& it, Vec2 size, Vec2 centre,
-                   float corner, const float* border, const Sprite& ref);
+    // How a thing is drawn this frame, for the software path's choice between a bake and a
+    // scaled copy: a key drawn the same way for a few frames running is worth baking.
+    struct Seen {
+        long long last = -1;
+        int streak = 0;
+    };
+    bool Steady(const std::string& key);
+    Baked* FindBake(const std::string& key, const Sprite& ref);
+    Baked* MakeBake(const std::string& key, const Source& src, Vec2 size, float rotation, float corner,
+                    const float* border, Color tint, const Sprite& ref);
+    void CopyBake(Baked& b, Vec2 centre, SDL_Color mod);
+    bool DrawSoftSprite(const engine::DrawItem& it, float corner, bool sliced, int level);
+    // Software rendering of a whole picture that is scaling or turning: sampled (bilinear,
+    // tinted) straight into the window's surface, which costs a fraction of SDL's turned copy
+    // (that makes two whole temporary pictures a call). False where there is no such surface.
+    bool BlitMoving(const engine::DrawItem& it, int level);
+    const std::vector<std::uint32_t>* Premultiplied(const Sprite& s, int level, int& w, int& h);
+    // Makes room for `bytes` more in the cache by dropping what was drawn longest ago (never
+    // what is on screen this frame); false when that is not enough.
+    bool Reserve(std::size_t bytes);
     void DrawItem(const engine::DrawItem& it, const World* world);
     void DrawSprite(const engine::DrawItem& it, const World* world);
     void DrawText(const engine::DrawItem& it);
@@ -87,11 +113,14 @@ private:
     std::unordered_map<const SpriteData*, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<std::string, Baked> baked_;
-    std::size_t bakedPixels_ = 0;
+    std::unordered_map<std::string, Seen> seen_;
+    std::size_t cacheBytes_ = 0;  // bakes and texts
+    std::string key_;             // scratch for cache keys
     bool soft_ = false;
     long long frame_ = 0;
     bool clipOn_ = false;
     SDL_Rect clip_{};
+    SDL_Rect viewport_{};  // where the game area is in the output
 };
 
 // The font size a text is rendered at for a wanted pixel size: sizes are rounded to a few steps
