@@ -1,6 +1,7 @@
 // The chain resolver: drop passes, merge passes in their order, the end of a resolution, and
 // the scoring of every merge.
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "BoardFixture.h"
 
@@ -66,11 +67,19 @@ protected:
     }
     // Texts of the fly-ups under the fly-up parent, in the order they appeared.
     std::vector<std::string> flyUps;
+    // A fly-up is known by a weak handle, not by its address: once one is gone, the next can be
+    // made at the same address.
     void WatchFlyUps() {
-        for (auto& c : parts.scores->children())
-            if (auto* t = c->GetComponent<engine::TextMesh>(); t && seenFly.insert(c.get()).second) flyUps.push_back(t->text);
+        for (auto& c : parts.scores->children()) {
+            auto* t = c->GetComponent<engine::TextMesh>();
+            if (!t) continue;
+            bool seen = std::any_of(seenFly.begin(), seenFly.end(), [&](const engine::Ref<Object>& r) { return r.Get() == c.get(); });
+            if (seen) continue;
+            seenFly.emplace_back(c.get());
+            flyUps.push_back(t->text);
+        }
     }
-    std::set<const Object*> seenFly;
+    std::vector<engine::Ref<Object>> seenFly;
 };
 
 TEST_F(ChainTest, TwoEqualBlocksSideBySideMergeIntoTheLeftOne) {
