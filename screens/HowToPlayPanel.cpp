@@ -7,6 +7,7 @@
 void HowToPlayPanel::OnEnable() {
     BasePanel::OnEnable();
     UIManager* ui = UIManager::selfInstance;
+    opener_ = ui ? ui->prePanel : engine::Ref<BasePanel>();
     if (KeyBoardListener* k = ui ? ui->kbl.Get() : nullptr) {
         k->onBackKeyEvent.Add(this, &HowToPlayPanel::OnGotIt);
         subscribed_ = engine::Ref<KeyBoardListener>(k);
@@ -24,5 +25,6 @@ void HowToPlayPanel::OnBackPanel() { isEnd = false; }
 void HowToPlayPanel::OnGotIt() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("click", false, 0.1f);
+    if (UIManager* ui = UIManager::selfInstance; ui && opener_) ui->prePanel = opener_;
     ReturnToPrePanel();
 }

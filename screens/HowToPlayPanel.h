@@ -25,4 +25,7 @@ protected:
 private:
     // The listener the handler was added to, so it is removed from the same one.
     engine::Ref<KeyBoardListener> subscribed_;
+    // The panel that was `prePanel` when this screen was shown: the one it closes back to (the
+    // menu, or the settings screen when opened from there).
+    engine::Ref<BasePanel> opener_;
 };

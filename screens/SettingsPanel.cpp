@@ -52,6 +52,10 @@ void SettingsPanel::OnEnable() {
     BasePanel::OnEnable();
     ShowSoundState();
     auto* ui = UIManager::selfInstance;
+    // Shown again by the screen it opened: the opener stays the panel to close back to.
+    BasePanel* pre = ui ? ui->prePanel.Get() : nullptr;
+    if (!child_ || pre != child_.Get()) opener_ = engine::Ref<BasePanel>(pre);
+    child_.Reset();
     if (auto* h = HomeBtn.Get()) h->SetActive(ui && ui->gamePanel && ui->gamePanel->HoldsGameFor(this));
     if (ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &SettingsPanel::OnClose);
 }
@@ -102,6 +106,7 @@ void SettingsPanel::OnHowToPlay() {
     engine::Object* screen = ScreenLinks::HowToPlay(world());
     if (!screen) return;
     DialogFlow::Click();
+    child_ = engine::Ref<BasePanel>(screen->GetComponentInChildren<BasePanel>(true));
     NextPanel(screen);
 }
 
@@ -125,5 +130,6 @@ void SettingsPanel::OnHome() {
 void SettingsPanel::OnClose() {
     if (isEnd) return;
     DialogFlow::Click();
+    if (auto* ui = UIManager::selfInstance; ui && opener_) ui->prePanel = opener_;
     ReturnToPrePanel();
 }

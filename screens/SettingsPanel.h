@@ -1,8 +1,9 @@
 #pragma once
 // The small settings screen opened by the settings controls of the menu and the in-game panel:
 // the sound switch, the daily reminder, the leaderboard, how to play and, during a game, the way
-// home (the quit question). It closes back to the panel that opened it; opened over a running
-// game it holds the game paused while it is shown and hands it back when it closes.
+// home (the quit question). It closes back to the panel that opened it, also after a visit to the
+// how-to-play screen (which returns here); opened over a running game it holds the game paused
+// while it is shown and hands it back when it closes.
 #include "screens/BasePanel.h"
 
 class SettingsPanel : public BasePanel {
@@ -34,4 +35,10 @@ protected:
 
 private:
     void ShowSoundState();
+    // The panel that opened this screen, which it closes back to. The screen manager's
+    // `prePanel` names whoever left a panel last, so after the how-to-play screen returned here
+    // it names that screen, not the opener.
+    engine::Ref<BasePanel> opener_;
+    // The screen opened from here that is expected back (how to play), while it is out.
+    engine::Ref<BasePanel> child_;
 };

@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 #include "presentation/AudioSystem.h"
+#include "screens/HowToPlayPanel.h"
 
 namespace screens_test {
 
@@ -47,6 +48,80 @@ TEST_F(ScreensTest, QuitToTheMenuAndStartAgainResumesTheSavedGame) {
     app->TapBoard(scene::GameApp::CellCentre(4, 0));
     ASSERT_TRUE(app->RunUntil([&] { return Running() && !ui()->gamePanel->isEnd; }, 1));
     EXPECT_EQ(BlocksOnBoard(), blocks);  // the same game goes on
+}
+
+// Settings returns to whoever opened it, and how to play opened from settings returns to
+// settings, whichever way each is closed: the menu, a running game, and a game that is not
+// running (the loss blink, with the revive offer coming up over the game).
+TEST_F(ScreensTest, SettingsAndHowToPlayCloseBackToTheirOpener) {
+    enum class From { Menu, Play, LossBlink };
+    struct Path {
+        const char* name;
+        From from;
+        bool backKey;
+    };
+    const Path paths[] = {
+        {"menu, controls", From::Menu, false},      {"menu, back key", From::Menu, true},
+        {"play, controls", From::Play, false},      {"play, back key", From::Play, true},
+        {"loss blink, controls", From::LossBlink, false}, {"loss blink, back key", From::LossBlink, true},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        Boot(p.from == From::LossBlink ? Options(FullMiddleLanes) : Options());
+        app->RunFor(0.5);
+        if (p.from != From::Menu) StartGame();
+        if (p.from == From::LossBlink) {
+            ASSERT_TRUE(app->RunUntil([&] { return GameMain::IsDeathAniStarted; }, 10));
+            ASSERT_FALSE(Shown(ui()->revivePanel));
+        }
+        SettingsPanel* settings = ui()->settingsPanel.Get();
+        auto* how = ui()->object()->world()->FindObjectOfType<HowToPlayPanel>(true);
+        ASSERT_NE(how, nullptr);
+        auto close = [&](const char* control) {
+            app->RunFor(0.4);  // past the in-animation
+            if (p.backKey) {
+                app->PressBack();
+            } else {
+                ASSERT_TRUE(app->Press(control));
+            }
+            app->RunFor(0.8);  // the out-animation and the switch
+        };
+
+        ASSERT_TRUE(app->Press(p.from == From::Menu ? "MenuPanel.OnSettings" : "GamePanel.OnSetting"));
+        app->RunFor(0.4);
+        ASSERT_TRUE(app->Press("SettingsPanel.OnHowToPlay"));
+        app->RunFor(0.8);
+        ASSERT_TRUE(Shown(how));
+        EXPECT_FALSE(Shown(settings));
+
+        close("HowToPlayPanel.OnGotIt");
+        EXPECT_FALSE(Shown(how)) << "how to play goes back to settings";
+        EXPECT_TRUE(Shown(settings));
+
+        close("SettingsPanel.OnClose");
+        EXPECT_FALSE(Shown(settings)) << "settings goes back to its opener";
+        EXPECT_FALSE(Shown(how)) << "and not to how to play";
+        app->RunFor(1);
+        EXPECT_FALSE(Shown(settings));
+        EXPECT_FALSE(Shown(how));
+        switch (p.from) {
+            case From::Menu:
+                EXPECT_TRUE(Shown(ui()->meunPanel));
+                EXPECT_FALSE(ui()->meunPanel->isEnd) << "the menu's controls work again";
+                EXPECT_FALSE(Shown(ui()->gamePanel));
+                break;
+            case From::Play:
+                EXPECT_TRUE(Running());
+                EXPECT_FALSE(ui()->gamePanel->isEnd);
+                EXPECT_FALSE(Shown(ui()->meunPanel));
+                break;
+            case From::LossBlink:
+                EXPECT_TRUE(Shown(ui()->gamePanel));
+                EXPECT_FALSE(Shown(ui()->meunPanel));
+                EXPECT_TRUE(app->RunUntil([&] { return Shown(ui()->revivePanel); }, 3)) << "the loss goes on to the offer";
+                break;
+        }
+    }
 }
 
 }  // namespace screens_test
