@@ -77,6 +77,36 @@ bool GamePanel::HoldsGameFor(const BasePanel* dialog) const {
     return dialog && object()->ActiveInHierarchy() && pausedFor.Get() == dialog && Paused();
 }
 
+bool GamePanel::TakesStartTap() const {
+    if (!object()->ActiveInHierarchy() || isEnd || GameUser::Instance()->IsGameEnd) return false;
+    if (BasePanel* d = pausedFor.Get(); d && d->object()->ActiveInHierarchy() && Paused()) return false;
+    // The screens and dialogs are drawn in their order under the canvas: any panel shown after
+    // this one lies over it.
+    engine::Object* me = object();
+    engine::Object* parent = me->parent();
+    if (!parent) return true;
+    bool after = false;
+    for (auto& child : parent->children()) {
+        if (child.get() == me) {
+            after = true;
+            continue;
+        }
+        if (after && child->activeSelf() && child->GetComponent<BasePanel>()) return false;
+    }
+    return true;
+}
+
+bool GamePanel::PressOnControl(engine::Vec2 screen) const {
+    engine::World* w = world();
+    engine::Object* hit = w ? w->ui().Raycast(screen) : nullptr;
+    for (engine::Object* o = hit; o; o = o->parent())
+        for (auto& c : o->components()) {
+            auto* h = engine::ComponentCast<engine::PointerHandler>(c.get());
+            if (h && c->enabled() && (h->TakesClicks() || h->TakesDrags())) return true;
+        }
+    return false;
+}
+
 void GamePanel::OnPause() {
     if (isEnd || Paused() || GameUser::Instance()->IsGameEnd) return;
     auto* ui = UIManager::selfInstance;
@@ -205,8 +235,15 @@ void GamePanel::Update() {
     MenuPanel* menu = ui ? ui->meunPanel.Get() : nullptr;
     if (IsTap || !menu || !menu->oldGameMask || !menu->oldGameMask->activeSelf()) return;
     bool tapped = engine::Input::GetMouseButtonDown(0);
-    if (!tapped && engine::Input::touchCount() > 0) tapped = engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended;
-    if (tapped) {
+    engine::Vec2 at = engine::Input::mousePosition();
+    if (!tapped && engine::Input::touchCount() > 0) {
+        engine::Touch touch = engine::Input::GetTouch(0);
+        tapped = touch.phase == engine::TouchPhase::Ended;
+        at = touch.position;
+    }
+    // As the milestone step, the prompt acts only while the game is the player's to start: a
+    // press on a dialog, on the menu or on one of this panel's controls is theirs.
+    if (tapped && TakesStartTap() && !PressOnControl(at)) {
         IsTap = true;
         if (menu->TapToStart) menu->TapToStart->object()->SetActive(false);
         menu->oldGameMask->SetActive(false);

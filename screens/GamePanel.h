@@ -55,6 +55,14 @@ public:
     BasePanel* PausedFor() const { return pausedFor.Get(); }
     // True while this panel is shown and the game is paused for `dialog`.
     bool HoldsGameFor(const BasePanel* dialog) const;
+    // Whether the tap-to-start prompt may take a press now: this panel is shown, idle and not
+    // covered by another panel (the menu or a dialog), the game is not over and not held for an
+    // open dialog. A game left paused behind the menu does wait for the tap once the menu hands
+    // it over; that tap is what resumes it.
+    bool TakesStartTap() const;
+    // Whether a press at a screen point lands on a control (something that takes clicks or
+    // drags), which then gets the press instead of the prompt.
+    bool PressOnControl(engine::Vec2 screen) const;
 
     static constexpr const char* kGameResume = "GameResume";
     static constexpr const char* kCloseTipText = "CloseTipText";

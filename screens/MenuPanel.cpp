@@ -81,7 +81,14 @@ void MenuPanel::OnStartGame() {
         HammerPanel::IsUseHammer = false;
         object()->SetActive(false);
         auto* mgr = UIManager::selfInstance;
-        if (mgr && mgr->gamePanel) mgr->gamePanel->object()->SetActive(true);
+        if (GamePanel* game = mgr ? mgr->gamePanel.Get() : nullptr) {
+            // A game left behind the menu (the pause dialog's way home) is still shown, and busy
+            // from its dialog: it is handed over as a switch to a shown panel would.
+            if (game->object()->activeSelf() && game->object()->ActiveInHierarchy())
+                game->OnBackPanel();
+            else
+                game->object()->SetActive(true);
+        }
         if (auto* b = BlockParGo.Get()) b->SetActive(true);
         if (GameUser::Instance()->guideStep > 5) {
             Invoke("start", 0.05f, [this] { start(); });

@@ -119,6 +119,62 @@ TEST_F(ScreensTest, TapToStartWaitsForTheTapAndPlayRunsHalfASecondLater) {
     EXPECT_TRUE(Running());
 }
 
+// While the prompt waits, a press on a dialog, on the menu or on one of the in-game panel's
+// controls is not the start tap: the dialog's control does its work with the game still waiting
+// under it, going home leaves the game waiting behind the menu (whose back key then does not
+// also open the pause dialog), and the in-game control does its own action.
+TEST_F(ScreensTest, TheStartTapIgnoresPressesOnDialogsTheMenuAndControls) {
+    struct Case {
+        const char* name;
+        bool overPause;       // the back key opens the pause dialog first
+        const char* control;  // then this control is pressed
+        const char* opens;    // the panel it shows ("" for none)
+    };
+    const Case cases[] = {
+        {"pause dialog: sound", true, "PausePanel.OnSoundSwitch", "PausePanel"},
+        {"pause dialog: leaderboard", true, "PausePanel.OnRank", "PausePanel"},
+        {"pause dialog: reminder", true, "PausePanel.RequestLocalNotice", "PausePanel"},
+        {"pause dialog: home", true, "PausePanel.OnBackHome", "MenuPanel"},
+        {"in-game: pause", false, "GamePanel.OnPause", "PausePanel"},
+        {"in-game: settings", false, "GamePanel.OnSetting", "SettingsPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
+        ASSERT_TRUE(app->RunUntil([&] { return ui()->meunPanel->oldGameMask->activeSelf(); }, 2));
+        app->RunFor(0.3);
+        if (c.overPause) {
+            app->PressBack();
+            app->RunFor(0.4);
+            ASSERT_TRUE(Shown(ui()->pausePanel));
+        }
+        ASSERT_TRUE(app->Press(c.control));
+        app->RunFor(1.5);
+        EXPECT_FALSE(GamePanel::IsTap) << "the press was not the start tap";
+        EXPECT_TRUE(ui()->meunPanel->oldGameMask->activeSelf()) << "the prompt still waits";
+        EXPECT_EQ(BlockChildren(), 0u) << "nothing falls";
+        engine::Object* opened = ui()->canvas->object()->FindDeep(c.opens);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->ActiveInHierarchy()) << "the control did its work";
+
+        if (std::string(c.opens) == "MenuPanel") {
+            EXPECT_FALSE(Running());
+            std::size_t leaves = Calls(Bridge::Ads, TavrelAds::TA_LEAVE_GAME);
+            app->PressBack();
+            app->RunFor(1);
+            EXPECT_EQ(Calls(Bridge::Ads, TavrelAds::TA_LEAVE_GAME), leaves + 1);
+            EXPECT_FALSE(Shown(ui()->pausePanel)) << "the menu's back key only leaves";
+            // Started again, the game waits for the tap, which brings it back.
+            ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
+            ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->meunPanel) && ui()->meunPanel->oldGameMask->activeSelf(); }, 2));
+            app->RunFor(0.3);
+            app->TapBoard(scene::GameApp::CellCentre(4, 0));
+            EXPECT_TRUE(app->RunUntil([&] { return Running() && BlockChildren() > 0 && !ui()->gamePanel->isEnd; }, 1.5));
+        }
+    }
+}
+
 // A change of the largest number is consumed by the milestone dialog from 2^gameAdMaxNum on, or
 // else by a speed step from 64 on, which stops at gameDropSpeedRate.
 TEST_F(ScreensTest, MilestoneThresholdAgainstTheSpeedStepAndItsCap) {
