@@ -54,7 +54,10 @@ void GameMain::OnDestroy() {
     if (main == this) main = nullptr;
 }
 
-void GameMain::Start() { RestoreBoard(); }
+void GameMain::Start() {
+    RestoreBoard();
+    boardRestored_ = true;
+}
 
 void GameMain::Update() {
     if (!onInvokeScaleUpdate.Empty()) onInvokeScaleUpdate.Invoke(engine::Time::smoothDeltaTime());
@@ -173,6 +176,14 @@ void GameMain::NewGame() {
 }
 
 void GameMain::StorgeInfo() {
+    // The record was read when the scene was created; the board comes from it in this
+    // component's first frame. A pause, a quit or a dialog that arrives before that (a window
+    // shown and hidden while it is created, a quit in the first frame) leaves the record as it
+    // was read, so the saved game stays as it is.
+    if (!boardRestored_) {
+        engine::Debug::Log("game: not stored, the saved board has not been restored yet");
+        return;
+    }
     GameUser* user = GameUser::Instance();
     std::optional<std::int64_t> shown = ParseScore(MyScorceText.Get());
     if (!user->IsGameEnd) {

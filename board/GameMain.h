@@ -46,8 +46,12 @@ public:
 
     // Clears the board and the values of the game; draws the first preview.
     void NewGame();
-    // Writes the board and the score into the user record and saves it.
+    // Writes the board and the score into the user record and saves it. Does nothing until the
+    // saved board has been restored (see Start): before that the board holds nothing of the
+    // player's, and storing it would replace the saved game with an empty one.
     void StorgeInfo();
+    // The saved board has been put back on the board in this scene; only then is it stored.
+    bool boardRestored() const { return boardRestored_; }
     void GamePause();   // status PAUSE, then StorgeInfo
     void GameResume();  // status RUN
     void GameInit();    // status RUN
@@ -80,5 +84,6 @@ protected:
 
 private:
     void RestoreBoard();
+    bool boardRestored_ = false;
     engine::Object* MakeBlock();
 };

@@ -1,0 +1,191 @@
+// The saved game through a real window in a real X server (an Xvfb this test starts itself, no
+// window manager): the window is created, hidden and shown again before the game's first frame
+// (as SDL reports a new window while it is created), the game runs a moment on the menu, the
+// window is closed, and the record still holds the saved board.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/sdl/Backend.h"
+#include "persistence/GameUser.h"
+#include "scene/GameApp.h"
+
+using namespace engine;
+
+// The X11 client libraries, the GL driver and D-Bus keep a little memory for the life of the process; SDL
+// opens the X11 libraries itself and closes them on quit, which would leave their allocations
+// without a name. The test keeps them open (see KeepX11LibrariesLoaded) and the leak checker
+// leaves what they keep alone.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libXext.so\nleak:libXi.so\nleak:libXcursor.so\n"
+           "leak:libXrandr.so\nleak:libXss.so\nleak:libXfixes.so\nleak:libxcb.so\nleak:libGL.so\n"
+           "leak:libGLX.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\n";
+}
+
+namespace {
+
+void KeepX11LibrariesLoaded() {
+    for (const char* lib : {"libX11.so.6", "libXext.so.6", "libXi.so.6", "libXcursor.so.1", "libXrandr.so.2",
+                            "libXss.so.1", "libXfixes.so.3", "libxcb.so.1", "libGL.so.1", "libGLX.so.0",
+                            "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        ::dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
+
+// An X server of our own on a display it chooses itself (-displayfd), so that tests running at
+// the same time never share one.
+class OwnXServer {
+public:
+    OwnXServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp",
+                     "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~OwnXServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Counts what the application is told.
+struct AppEvents : ComponentOf<AppEvents> {
+    int pauses = 0, resumes = 0, quits = 0, frames = 0;
+    void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+    void OnApplicationQuit() override { ++quits; }
+    void Update() override { ++frames; }
+};
+
+SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+// Polls the backend (no game frame) until `done` holds or two seconds have passed.
+bool PollUntil(sdl::Backend& b, const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        b.PollEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST(SdlWindow, TheSavedBoardSurvivesTheWindowsFirstEventsAndTheClose) {
+    OwnXServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb is missing or failed to start)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    KeepX11LibrariesLoaded();
+    auto dir = std::filesystem::temp_directory_path() / ("qorb-sdl-window-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+
+    scene::GameAppOptions go;
+    go.dataDir = (dir / "data").string();
+    go.seed = 31;
+    go.storedUser = [](GameUser& u) {
+        u.guideStep = 6;
+        u.MyScorce = 24;
+        u.curMaxNum = 16;
+        for (auto [lane, num] : {std::pair{2, "8"}, std::pair{3, "16"}}) {
+            BlockInfo bi;
+            bi.x = 7;
+            bi.y = lane;
+            bi.localPosition = scene::GameApp::CellCentre(7, lane);
+            bi.num = num;
+            u.LocalAllGOInfo.push_back(bi);
+        }
+    };
+    {
+        // As the window program starts: the backend and its window first, then the game.
+        sdl::Backend b;
+        sdl::BackendOptions o;
+        o.width = 360;
+        o.height = 640;
+        o.software = true;
+        o.audio = false;
+        std::string err;
+        ASSERT_TRUE(b.Start(o, err)) << err;
+        go.screenWidth = b.screenWidth();
+        go.screenHeight = b.screenHeight();
+        scene::GameApp app(go);
+        b.Attach(app.world());
+        auto* events = app.world().CreateObject("events")->AddComponent<AppEvents>();
+
+        SDL_Window* win = TheWindow();
+        ASSERT_NE(win, nullptr);
+        SDL_HideWindow(win);
+        ASSERT_TRUE(PollUntil(b, [&] { return events->pauses > 0; })) << "the X server never reported the window hidden";
+        SDL_ShowWindow(win);
+        ASSERT_TRUE(PollUntil(b, [&] { return events->resumes > 0; })) << "the X server never reported the window shown";
+        EXPECT_EQ(events->frames, 0) << "all of this happened before the game's first frame";
+
+        // The window program's loop for a second on the menu, then the window is closed.
+        SDL_Event close{};
+        for (int frame = 0; b.PollEvents(); ++frame) {
+            if (b.inBackground()) {
+                b.WaitEvents(20);
+                continue;
+            }
+            app.world().SetNextInput(b.TakeInput());
+            app.world().Step(World::kFixedStep);
+            b.Render();
+            if (frame == 60) {
+                close.type = SDL_QUIT;
+                SDL_PushEvent(&close);
+            }
+            ASSERT_LT(frame, 600) << "the window did not close";
+        }
+        EXPECT_EQ(events->quits, 1);
+        b.Stop();
+    }
+
+    // The next launch, headless, in the same data folder.
+    scene::GameAppOptions again;
+    again.dataDir = go.dataDir;
+    scene::GameApp next(again);
+    next.Step();
+    std::vector<std::string> stored;
+    for (const BlockInfo& bi : GameUser::Instance()->LocalAllGOInfo) stored.push_back(bi.num);
+    EXPECT_EQ(stored, (std::vector<std::string>{"8", "16"}));
+    EXPECT_EQ(GameUser::Instance()->MyScorce, 24);
+    std::filesystem::remove_all(dir);
+}
