@@ -1,0 +1,64 @@
+// The frame-rate readout is off unless asked for: the game panel builds it hidden, and F3 in
+// the window is the backend's switch for it, not a key for the game.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/sdl/Backend.h"
+#include "scene/GameApp.h"
+#include "screens/GamePanel.h"
+
+namespace {
+SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+}  // namespace
+
+TEST(FrameRate, F3SwitchesTheReadoutAndIsNotAGameKey) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::World w;
+    engine::sdl::Backend b;
+    engine::sdl::BackendOptions o;
+    o.width = 360;
+    o.height = 640;
+    o.software = true;
+    o.audio = false;
+    std::string err;
+    ASSERT_TRUE(b.Start(w, o, err)) << err;
+    EXPECT_FALSE(b.TakeFrameRateToggle());
+    for (SDL_Event e : {Key(SDLK_F3), Key(SDLK_F3, true), Key(SDLK_LEFT), Key(SDLK_F3)}) SDL_PushEvent(&e);
+    EXPECT_TRUE(b.PollEvents());
+    EXPECT_TRUE(b.TakeFrameRateToggle());
+    EXPECT_TRUE(b.TakeFrameRateToggle()) << "two presses, two switches; the held key's repeat is not one";
+    EXPECT_FALSE(b.TakeFrameRateToggle());
+    engine::InputSnapshot in = b.TakeInput();
+    EXPECT_EQ(in.keysDown, (std::vector<engine::Key>{engine::Key::Left}));
+    b.Stop();
+}
+
+TEST(FrameRate, TheReadoutIsHiddenInAGameAndStillCounts) {
+    auto dir = std::filesystem::temp_directory_path() / ("qorb-fps-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    scene::GameAppOptions go;
+    go.dataDir = dir.string();
+    go.seed = 5;
+    scene::GameApp app(go);
+    app.RunFor(0.5);
+    ASSERT_TRUE(app.Press("MenuPanel.OnStartGame"));
+    app.RunFor(2);
+    auto* panel = app.world().FindObjectOfType<GamePanel>(true);
+    ASSERT_NE(panel, nullptr);
+    engine::Text* readout = panel->text.Get();
+    ASSERT_NE(readout, nullptr);
+    EXPECT_FALSE(readout->object()->activeSelf());
+    EXPECT_FALSE(readout->text.empty()) << "the panel keeps the figure current for when it is shown";
+    std::filesystem::remove_all(dir);
+}
