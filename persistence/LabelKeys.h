@@ -103,19 +103,22 @@ inline constexpr std::array LABEL_KEYS = {
     std::string_view{"labRevive"},
     std::string_view{"JumpBtn"},
 
-    // Hammer dialog (HammerPanel): title, how it works, the use control, the cooldown label
+    // Hammer dialog (HammerPanel): title, how it works, the use control (and its caption while
+    // the hammer recharges, "{0}" standing for the time left), the cooldown label
     // (its own text while the hammer is ready; the seconds left while the cooldown runs) and
     // the note on the cooldown. Also shows labResume.
     std::string_view{"labHammerTitle"},
     std::string_view{"labHammerAsk"},
     std::string_view{"labHammerUse"},
+    std::string_view{"labHammerWait"},
     std::string_view{"labHammerCooldown"},
     std::string_view{"labHammerNote"},
 
-    // Milestone dialog (BigNumPanel): title and line over the new largest number. Also shows
-    // labContinue.
+    // Milestone dialog (BigNumPanel): title and line over the new largest number, and the
+    // caption of the next number to reach under it. Also shows labContinue, labScore, labBest.
     std::string_view{"labBigNumTitle"},
     std::string_view{"labBigNumAsk"},
+    std::string_view{"labNextGoal"},
 
     // Rating dialog (RatePanel): title, request, the thank-you shown by its thank-you
     // animation, and the close control.

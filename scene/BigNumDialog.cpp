@@ -1,7 +1,13 @@
 #include "scene/BigNumDialog.h"
 
+#include <algorithm>
+#include <string>
+
 #include "board/GameMain.h"
+#include "board/GetPosition.h"
 #include "board/TexiaoEffect.h"
+#include "persistence/GameUser.h"
+#include "scene/BoardPictures.h"
 #include "scene/PanelsKit.h"
 #include "scene/TutorialPictures.h"
 #include "screens/BigNumPanel.h"
@@ -57,6 +63,25 @@ engine::Object* BuildCelebration(engine::World& w, engine::Object* parent, Vec2 
 
 }  // namespace
 
+void MilestoneGoal::OnEnable() { Refresh(); }
+void MilestoneGoal::Update() { Refresh(); }
+
+void MilestoneGoal::Refresh() {
+    const GameUser* user = GameUser::Instance();
+    const std::int64_t reached = user->curMaxNum;
+    // The next number of the ladder; past the last picture every number shares that picture.
+    const std::int64_t next = reached > 0 && reached < (std::int64_t{1} << 61) ? reached * 2 : 0;
+    if (auto* t = nextText.Get()) t->text = next > 0 ? std::to_string(next) : std::string();
+    if (auto* im = nextImage.Get(); im && next > 0)
+        if (GetPosition* board = GetPosition::MyselfInstance) {
+            auto it = next < 8192 ? board->NumSprite.find(static_cast<std::int32_t>(next)) : board->NumSprite.end();
+            if (it != board->NumSprite.end()) im->sprite = it->second;
+            else if (next >= 8192 && !board->numSprite.empty()) im->sprite = board->numSprite.back();
+        }
+    if (auto* t = scoreText.Get()) t->text = std::to_string(user->MyScorce);
+    if (auto* t = bestText.Get()) t->text = std::to_string(std::max(user->bestRecord, user->MyScorce));
+}
+
 BigNumParts BuildBigNumPanel(engine::World& w, engine::Object* canvas, GameMain* gm) {
     BigNumParts parts;
     engine::Object* root = PanelRoot(w, canvas, "BigNumPanel");
@@ -71,19 +96,36 @@ BigNumParts BuildBigNumPanel(engine::World& w, engine::Object* canvas, GameMain*
     const Vec2 cardSize{620, 900};
     engine::Object* card = DialogCard(w, root, cardSize);
 
-    Label(w, card, "labBigNumTitle", "AMAZING!", {0.5f, 1}, {0, -64}, {560, 76}, 60, Theme::Primary);
-    Label(w, card, "labBigNumAsk", "A new biggest number!", {0.5f, 1}, {0, -122}, {560, 50}, 30, Theme::Ink, false);
-
-    // The celebration shines from behind the number, on the card.
+    // The celebration shines from behind the number: the card's first child, so that the
+    // title, the number and the controls all stand over its rays and confetti.
     const Vec2 numberAt{0, cardSize.y / 2 - 290};
     parts.celebration = BuildCelebration(w, card, numberAt);
 
+    Label(w, card, "labBigNumTitle", "AMAZING!", {0.5f, 1}, {0, -64}, {560, 76}, 60, Theme::Primary);
+    Label(w, card, "labBigNumAsk", "A new biggest number!", {0.5f, 1}, {0, -122}, {560, 50}, 30, Theme::Ink, false);
+
+    // The number's own picture, as the board shows it.
     engine::Object* pic = Rect(w, card, "BlockImage", {0.5f, 0.5f}, numberAt, {250, 250});
-    panel->BlockImage = AddImage(pic, Pictures::RoundedCard(), Theme::Gold);
+    panel->BlockImage = AddImage(pic, BlockPictures()[5], Theme::Light);
     panel->BlockText = Label(w, pic, "BlockText", "64", {0.5f, 0.5f}, {0, 0}, {240, 120}, 84, Theme::Light);
 
+    // The host draws its native ad over this placeholder; where it draws none (the desktop), the
+    // placeholder shows the next number to reach, the score and the best.
     engine::Object* ad = Rect(w, card, "nativeBg", {0.5f, 0.5f}, {0, -131}, {560, 300});
-    panel->nativeBg = AddImage(ad, Pictures::RoundedCard(), Color::Rgb(0xE9E2D2));
+    panel->nativeBg = AddImage(ad, Pictures::RoundedCard(), Color::Rgb(0xEFE8DA));
+    auto* goal = ad->AddComponent<MilestoneGoal>();
+    engine::Object* left = Rect(w, ad, "NextGoal", {0.5f, 0.5f}, {-140, 0}, {260, 280});
+    Label(w, left, "labNextGoal", "NEXT GOAL", {0.5f, 1}, {0, -30}, {256, 40}, 20, Theme::InkSoft);
+    engine::Object* next = Rect(w, left, "NextImage", {0.5f, 0.5f}, {0, -24}, {150, 150});
+    goal->nextImage = AddImage(next, BlockPictures()[6], Theme::Light);
+    goal->nextText = Label(w, next, "NextText", "128", {0.5f, 0.5f}, {0, 0}, {144, 80}, 50, Theme::Light);
+    engine::Object* rule = Rect(w, ad, "Rule", {0.5f, 0.5f}, {0, 0}, {2, 230});
+    AddImage(rule, Pictures::Square(), Theme::InkSoft.WithAlpha(0.3f));
+    engine::Object* right = Rect(w, ad, "Scores", {0.5f, 0.5f}, {140, 0}, {260, 280});
+    Label(w, right, "labScore", "SCORE", {0.5f, 1}, {0, -30}, {256, 40}, 20, Theme::InkSoft);
+    goal->scoreText = Label(w, right, "ScoreText", "0", {0.5f, 1}, {0, -82}, {250, 60}, 46, Theme::Ink);
+    Label(w, right, "labBest", "BEST", {0.5f, 1}, {0, -150}, {256, 40}, 20, Theme::Primary);
+    goal->bestText = Label(w, right, "BestText", "0", {0.5f, 1}, {0, -202}, {250, 60}, 46, Theme::Ink);
 
     WideButton(w, card, "ContinueBtn", {0.5f, 0}, {0, 76}, {420, 92}, Theme::Primary, "labContinue", "Continue",
                Pictures::IconPlay(), "BigNumPanel.OnResume", [ref] {

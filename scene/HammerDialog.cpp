@@ -1,5 +1,9 @@
 #include "scene/HammerDialog.h"
 
+#include <algorithm>
+
+#include "board/GetPosition.h"
+#include "persistence/Localization.h"
 #include "scene/PanelsKit.h"
 #include "scene/TutorialPictures.h"
 #include "screens/HammerPanel.h"
@@ -7,7 +11,38 @@
 namespace scene {
 
 using namespace kit;
+using engine::Color;
 using engine::Vec2;
+
+namespace {
+// A greyed control on the card: still legible, plainly not the one to press.
+constexpr Color kUnavailable = Color::Rgb(0xC4BDAF);
+}  // namespace
+
+std::string HammerCooldownLook::Clock(int seconds) {
+    seconds = std::max(0, seconds);
+    std::string s = std::to_string(seconds % 60);
+    if (s.size() < 2) s = "0" + s;
+    return std::to_string(seconds / 60) + ":" + s;
+}
+
+void HammerCooldownLook::Refresh() {
+    const GetPosition* board = GetPosition::MyselfInstance;
+    const bool cooling = board && board->IsAdsTime;
+    if (auto* f = useFace.Get()) f->color = cooling ? kUnavailable : useColour;
+    if (auto* i = useIcon.Get()) i->color = Theme::Light.WithAlpha(cooling ? 0.6f : 1);
+    if (auto* b = badge.Get()) b->color = cooling ? Theme::Quiet : badgeColour;
+    if (auto* t = useCaption.Get()) {
+        if (cooling) {
+            std::string line = Localization::getLocalString("labHammerWait", "Wait {0}");
+            const std::size_t at = line.find("{0}");
+            t->text = at == std::string::npos ? line + " " + Clock(board->NgsTim)
+                                              : line.replace(at, 3, Clock(board->NgsTim));
+        } else {
+            t->text = Localization::getLocalString(t->object()->name(), "Use");
+        }
+    }
+}
 
 HammerPanel* BuildHammerPanel(engine::World& w, engine::Object* canvas) {
     engine::Object* root = PanelRoot(w, canvas, "HammerPanel");
@@ -27,13 +62,13 @@ HammerPanel* BuildHammerPanel(engine::World& w, engine::Object* canvas) {
 
     // The cooldown badge: the hammer's state while it is ready, the seconds left while not.
     engine::Object* badge = Rect(w, card, "CooldownBadge", {0.5f, 1}, {0, -415}, {240, 66});
-    AddImage(badge, Pictures::Pill(), Theme::Secondary);
+    engine::Image* badgeFace = AddImage(badge, Pictures::Pill(), Theme::Secondary);
     panel->text = Label(w, badge, "labHammerCooldown", "READY", {0.5f, 0.5f}, {0, 0}, {220, 60}, 36, Theme::Light);
 
-    Label(w, card, "labHammerNote", "It recharges after each use.", {0.5f, 1}, {0, -488}, {500, 44}, 24, Theme::InkSoft,
+    Label(w, card, "labHammerNote", "It recharges after each use.", {0.5f, 1}, {0, -488}, {520, 44}, 24, Theme::InkSoft,
           false);
 
-    WideButton(w, card, "UseBtn", {0.5f, 0}, {0, 178}, {420, 92}, Theme::Primary, "labHammerUse", "Use",
+    auto use = WideButton(w, card, "UseBtn", {0.5f, 0}, {0, 178}, {420, 92}, Theme::Primary, "labHammerUse", "Use",
                Pictures::IconHammer(), "HammerPanel.OnVideoHammer", [ref] {
                    if (auto* p = ref.Get()) p->OnVideoHammer();
                });
@@ -41,6 +76,14 @@ HammerPanel* BuildHammerPanel(engine::World& w, engine::Object* canvas) {
                Pictures::IconPlay(), "HammerPanel.OnResume", [ref] {
                    if (auto* p = ref.Get()) p->OnResume();
                });
+
+    auto* look = root->AddComponent<HammerCooldownLook>();
+    look->useFace = use.image;
+    look->useIcon = use.icon;
+    look->useCaption = use.caption;
+    look->badge = badgeFace;
+    look->useColour = Theme::Primary;
+    look->badgeColour = Theme::Secondary;
     return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "scene/HowToPlayScene.h"
 
+#include "scene/BoardPictures.h"
 #include "scene/DailyScene.h"
 #include "scene/PanelsKit.h"
 #include "screens/HowToPlayPanel.h"
@@ -14,9 +15,6 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kRow = 128;
 constexpr Color kPicture = Color::Rgb(0x2C3554);
 constexpr Color kLane = Color::Rgb(0x3D4870);
-constexpr Color kBlock2 = Color::Rgb(0x39C2B0);
-constexpr Color kBlock4 = Color::Rgb(0xFFC93C);
-constexpr Color kBlock8 = Color::Rgb(0xFF8A3D);
 
 Object* Picture(World& w, Object* parent, const std::string& name, Vec2 pos, Vec2 size, Sprite sp, Color c,
                 float rotation = 0) {
@@ -26,10 +24,10 @@ Object* Picture(World& w, Object* parent, const std::string& name, Vec2 pos, Vec
     return o;
 }
 
-// A little numbered block.
-Object* Block(World& w, Object* parent, const std::string& num, Vec2 pos, Color c, float size = 40) {
-    static Sprite shape = sprites::RoundedRect("howBlock", 48, 48, 10);
-    Object* b = Picture(w, parent, "block" + num, pos, {size, size}, shape, c);
+// A little numbered block, drawn with the board's own picture of its number (2, 4 or 8).
+Object* Block(World& w, Object* parent, const std::string& num, Vec2 pos, float size = 40) {
+    const std::size_t index = num == "8" ? 2 : num == "4" ? 1 : 0;
+    Object* b = Picture(w, parent, "block" + num, pos, {size, size}, BlockPictures()[index], Theme::Light);
     Label(w, b, "num" + num, num, kCentre, {0, 0}, {size, size}, static_cast<int>(size * 0.55f), Theme::Light);
     return b;
 }
@@ -56,33 +54,32 @@ HowToPlayPanel* BuildHowToPlay(World& w, Object* parent) {
     Object* tap = Row(w, card, 0, "labHowTap", "Tap a lane to move the block there");
     for (int l = 0; l < 3; ++l)
         Picture(w, tap, "Lane" + std::to_string(l), {-36.0f + 36 * l, 0}, {30, 100}, Pictures::Square(), kLane);
-    Block(w, tap, "8", {-36, 28}, kBlock8, 30);
+    Block(w, tap, "8", {-36, 28}, 30);
     Picture(w, tap, "Finger", {40, -22}, {46, 46}, Pictures::IconHand(), Theme::Light);
 
     // Swipe left or right.
     Object* swipe = Row(w, card, 1, "labHowSwipe", "Swipe left or right to steer");
-    Block(w, swipe, "4", {0, 0}, kBlock4);
+    Block(w, swipe, "4", {0, 0});
     Picture(w, swipe, "Left", {-44, 0}, {34, 34}, Pictures::IconArrow(), Theme::Gold, 180);
     Picture(w, swipe, "Right", {44, 0}, {34, 34}, Pictures::IconArrow(), Theme::Gold);
 
     // Swipe down.
     Object* drop = Row(w, card, 2, "labHowDrop", "Swipe down to drop fast");
-    Block(w, drop, "2", {0, 28}, kBlock2);
+    Block(w, drop, "2", {0, 28});
     Picture(w, drop, "Down", {0, -26}, {40, 40}, Pictures::IconArrow(), Theme::Gold, -90);
 
     // Equal numbers merge into their double.
     Object* merge = Row(w, card, 3, "labHowMerge", "Equal numbers merge into double");
-    Block(w, merge, "2", {-40, 22}, kBlock2, 36);
-    Block(w, merge, "2", {-40, -22}, kBlock2, 36);
+    Block(w, merge, "2", {-40, 22}, 36);
+    Block(w, merge, "2", {-40, -22}, 36);
     Picture(w, merge, "Into", {4, 0}, {30, 30}, Pictures::IconArrow(), Theme::Gold);
-    Block(w, merge, "4", {42, 0}, kBlock4, 36);
+    Block(w, merge, "4", {42, 0}, 36);
 
     // A block left in the top row ends the game.
     Object* over = Row(w, card, 4, "labHowOver", "A block left in the top row ends the game");
     Picture(w, over, "TopRow", {0, 34}, {110, 30}, Pictures::Square(), Theme::Danger.WithAlpha(0.55f));
     const char* stack[] = {"2", "4", "8"};
-    const Color tones[] = {kBlock2, kBlock4, kBlock8};
-    for (int r = 0; r < 3; ++r) Block(w, over, stack[r], {-30.0f, 34.0f - 32 * r}, tones[r], 28);
+    for (int r = 0; r < 3; ++r) Block(w, over, stack[r], {-30.0f, 34.0f - 32 * r}, 28);
 
     // The close control.
     Ref<HowToPlayPanel> ref(panel);

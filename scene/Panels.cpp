@@ -5,6 +5,7 @@
 #include "persistence/LocalizationText.h"
 #include "presentation/AudioSystem.h"
 #include "scene/Board.h"
+#include "scene/BoardPictures.h"
 #include "scene/PanelsKit.h"
 #include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
@@ -31,9 +32,11 @@ constexpr Vec2 kTop{0.5f, 1};
 constexpr Color kSoftLight = Color::Rgb(0xB8C0E0);
 
 // A caption under a round button.
+// A caption under a round control: one line whose top stays at `pos` less half a line, or two
+// lines down from there where a language needs them.
 void Caption(World& w, Object* parent, const std::string& key, const std::string& text, Vec2 anchor, Vec2 pos,
-             Color c) {
-    Label(w, parent, key, text, anchor, pos, {150, 34}, 22, c, true);
+             Color c, float width = 150, int font = 22) {
+    Label(w, parent, key, text, anchor, {pos.x, pos.y - 9}, {width, 52}, font, c, true, engine::TextAnchor::UpperCenter);
 }
 
 // ---------------------------------------------------------------- menu
@@ -47,11 +50,11 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
 
     // The title with a row of blocks above it, between the title and the daily reward button
     // even on a 3:4 screen (960 units tall).
+    // The blocks are the board's own pictures of 2, 4, 8 and 16.
     const char* nums[] = {"2", "4", "8", "16"};
-    const Color tones[] = {Color::Rgb(0x39C2B0), Color::Rgb(0xFFC93C), Color::Rgb(0xFF8A3D), Color::Rgb(0xF25C5C)};
     for (int i = 0; i < 4; ++i) {
         Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.85f}, {-162.0f + 108 * i, 0}, {88, 88});
-        AddImage(b, Pictures::RoundedCard(), tones[i]);
+        AddImage(b, BlockPictures()[static_cast<std::size_t>(i)], Theme::Light);
         Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {88, 88}, 40, Theme::Light);
     }
     Label(w, root, "labTitle", "Qorb Block", {0.5f, 0.75f}, {0, 0}, {680, 110}, 86, Theme::Light);
@@ -87,7 +90,9 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
         auto b = RoundButton(w, root, row[i].name, {0.5f, 0.25f}, {x, 0}, 96, Theme::Quiet, row[i].icon,
                              row[i].handler, row[i].fn);
         if (std::string(row[i].name) == "SoundBtn") menu->SoundImage = b.icon;
-        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -74}, {130, 34}, 17, kSoftLight);
+        // Up to two lines, 138 units wide (the controls are 140 apart), hanging under the control.
+        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -81}, {138, 44}, 17, kSoftLight, true,
+              engine::TextAnchor::UpperCenter);
     }
     menu->BlockParGo = board.blockPar;
     return menu;
@@ -104,7 +109,7 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     // The score at the top, compact enough to stay above the preview on wide screens.
     Object* top = Rect(w, root, "TopGO", kTop, {0, -78}, {330, 130});
     set.topGO = top;
-    Label(w, top, "labScore", "SCORE", kCentre, {0, 46}, {280, 30}, 22, kSoftLight);
+    Label(w, top, "labScore", "SCORE", kCentre, {0, 50}, {280, 30}, 22, kSoftLight);
     engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 6}, {320, 62}, 56, Theme::Light);
     Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -44}, {250, 38});
     AddImage(bestPill, Pictures::Pill(), Color(1, 1, 1, 0.12f));
@@ -182,7 +187,8 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
 // ---------------------------------------------------------------- dialogs
 
 engine::Object* DialogTitle(World& w, Object* card, const std::string& key, const std::string& text, float y) {
-    return Label(w, card, key, text, kCentre, {0, y}, {500, 70}, 54, Theme::Ink)->object();
+    // Room for two lines, as several languages need them.
+    return Label(w, card, key, text, kCentre, {0, y}, {520, 130}, 54, Theme::Ink)->object();
 }
 void DialogLine(World& w, Object* card, const std::string& key, const std::string& text, float y) {
     Label(w, card, key, text, kCentre, {0, y}, {480, 110}, 30, Theme::InkSoft, false);
@@ -201,16 +207,17 @@ PausePanel* BuildPause(World& w, Object* canvas) {
                Pictures::IconRestart(), "PausePanel.OnRestart", [p] { p->OnRestart(); });
     WideButton(w, card, "HomeBtn", kCentre, {0, -84}, {440, 104}, Theme::Quiet, "labHome", "Home", Pictures::IconHome(),
                "PausePanel.OnBackHome", [p] { p->OnBackHome(); });
-    auto sound = RoundButton(w, card, "SoundBtn", kCentre, {-150, -222}, 92, Theme::Quiet, Pictures::IconSoundOn(),
+    auto sound = RoundButton(w, card, "SoundBtn", kCentre, {-170, -222}, 92, Theme::Quiet, Pictures::IconSoundOn(),
                              "PausePanel.OnSoundSwitch", [p] { p->OnSoundSwitch(true); });
     p->SoundBtn = sound.icon;
     RoundButton(w, card, "RankBtn", kCentre, {0, -222}, 92, Theme::Quiet, Pictures::IconRank(), "PausePanel.OnRank",
                 [p] { p->OnRank(); });
-    RoundButton(w, card, "ReminderBtn", kCentre, {150, -222}, 92, Theme::Quiet, Pictures::IconBell(),
+    RoundButton(w, card, "ReminderBtn", kCentre, {170, -222}, 92, Theme::Quiet, Pictures::IconBell(),
                 "PausePanel.RequestLocalNotice", [p] { p->RequestLocalNotice(); });
-    Caption(w, card, "labSound", "Sound", kCentre, {-150, -298}, Theme::InkSoft);
-    Caption(w, card, "labRank", "Leaderboard", kCentre, {0, -298}, Theme::InkSoft);
-    Caption(w, card, "labReminder", "Daily reminder", kCentre, {150, -298}, Theme::InkSoft);
+    // 170 apart, so that each caption has 170 units ("Напоминание", "毎日のお知らせ" on one line).
+    Caption(w, card, "labSound", "Sound", kCentre, {-170, -298}, Theme::InkSoft, 166, 20);
+    Caption(w, card, "labRank", "Leaderboard", kCentre, {0, -298}, Theme::InkSoft, 166, 20);
+    Caption(w, card, "labReminder", "Daily reminder", kCentre, {170, -298}, Theme::InkSoft, 166, 20);
     return p;
 }
 
@@ -245,7 +252,7 @@ EndPanel* BuildEnd(World& w, Object* canvas) {
     e->switchAnim = anim;
     // Placed by shares of the screen's height; on a 3:4 screen (960 units) a title of two lines
     // still clears the card, and the card the button.
-    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.86f}, {0, 0}, {660, 110}, 80, Theme::Light);
+    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.86f}, {0, 0}, {660, 200}, 80, Theme::Light);
     Object* card = Rect(w, root, "ScoreCard", {0.5f, 0.58f}, {0, 0}, {560, 340});
     AddImage(card, Pictures::RoundedCard(), Theme::Card);
     Label(w, card, "labScore", "SCORE", kCentre, {0, 118}, {400, 40}, 30, Theme::InkSoft);
@@ -260,8 +267,8 @@ EndPanel* BuildEnd(World& w, Object* canvas) {
                 "EndPanel.OnBackHome", [e] { e->OnBackHome(); });
     RoundButton(w, root, "ShareBtn", {0.5f, 0.19f}, {90, 0}, 100, Theme::Secondary, Pictures::IconShare(),
                 "EndPanel.OnShare", [e] { e->OnShare(); });
-    Caption(w, root, "labHome", "Home", {0.5f, 0.19f}, {-90, -76}, kSoftLight);
-    Caption(w, root, "labShare", "Share", {0.5f, 0.19f}, {90, -76}, kSoftLight);
+    Caption(w, root, "labHome", "Home", {0.5f, 0.19f}, {-90, -76}, kSoftLight, 176);
+    Caption(w, root, "labShare", "Share", {0.5f, 0.19f}, {90, -76}, kSoftLight, 176);
     return e;
 }
 
@@ -286,7 +293,7 @@ RevivePanel* BuildRevive(World& w, Object* canvas) {
     Object* icon = Rect(w, btn, "Icon", kCentre, {0, 38}, {70, 70});
     AddImage(icon, Pictures::IconPlay(), Theme::Light);
     // Near the disc's middle, where it is widest: the longest translations fill it.
-    Label(w, btn, "labRevive", "Revive", kCentre, {0, -28}, {200, 50}, 24, Theme::Light);
+    Label(w, btn, "labRevive", "Revive", kCentre, {0, -28}, {212, 50}, 24, Theme::Light);
     engine::Text* jump = Label(w, card, "JumpBtn", "No, thanks", kCentre, {0, -290}, {360, 72}, 32, Theme::InkSoft);
     jump->raycastTarget = true;
     Bind(jump->object()->AddComponent<engine::Button>(), "RevivePanel.OnGiveUpRevive", [r] { r->OnGiveUpRevive(); });

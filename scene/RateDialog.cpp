@@ -35,12 +35,12 @@ RatePanel* BuildRatePanel(engine::World& w, engine::Object* canvas) {
 
     // Room for a title and a question of two lines each.
     engine::Object* card = DialogCard(w, root, {600, 560});
-    Label(w, card, "labRateTitle", "Enjoying Qorb Block?", {0.5f, 1}, {0, -70}, {540, 70}, 44, Theme::Ink);
-    engine::Text* ask = Label(w, card, "labRateAsk", "Tap a star to rate us!", {0.5f, 1}, {0, -165}, {540, 50}, 30,
+    Label(w, card, "labRateTitle", "Enjoying Qorb Block?", {0.5f, 1}, {0, -70}, {540, 110}, 44, Theme::Ink);
+    engine::Text* ask = Label(w, card, "labRateAsk", "Tap a star to rate us!", {0.5f, 1}, {0, -165}, {540, 76}, 30,
                               Theme::InkSoft, false);
     // Shown later than the panel's own localisation, so it carries its key.
     engine::Text* line = Label(w, card, "RateThanksLine", "Thank you for your rating!", {0.5f, 1}, {0, -165},
-                               {540, 50}, 30, Theme::Secondary, true);
+                               {540, 76}, 30, Theme::Secondary, true);
     line->object()->AddComponent<LocalizationText>()->key = "labRateThanks";
     line->object()->SetActive(false);
 

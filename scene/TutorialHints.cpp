@@ -107,9 +107,11 @@ void BuildGuideHints(engine::World& w, GamePanel* gp, GameMain* gm) {
     Object* tapHand = Hand(w, boardRoot ? boardRoot : root, "Hand2", {-0.65f, 0.65f, 0});
     Replace(gp->Hand2, tapHand);
 
-    // Step 3: swipe down, from three rows above the hand's end.
+    // Step 3: swipe down, from three rows above the hand's end. The arrow points down from
+    // under the tutorial block, in its lane (lane 2, held in row 0), in the board's own frame.
     Replace(gp->Hand3, Hand(w, root, "Hand3", {down.x, down.y + 3.2f, 0}));
-    Replace(gp->Arrow3, Arrow(w, root, "Arrow3", {down.x - 1.05f, down.y + 1.8f, 0}, -90));
+    const Vec3 underTheBlock{-0.65f, 4.55f - 1.3f * 1.5f, 0};
+    Replace(gp->Arrow3, Arrow(w, boardRoot ? boardRoot : root, "Arrow3", underTheBlock, -90));
 
     // Step 5: swipe right into the column.
     Replace(gp->Hand4, Hand(w, root, "Hand4", {insert.x - 1.3f, insert.y, 0}));

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/sdl/Fonts.h"
 #include "persistence/GameUser.h"
 #include "persistence/Localization.h"
+#include "persistence/LocalizationText.h"
 #include "scene/GameApp.h"
 #include "screens/UIManager.h"
 
@@ -260,5 +263,141 @@ TEST_F(TextFit, TheResultScreensTitleCardAndReplayKeepApartAtEveryShape) {
         }
     }
 }
+
+// ---------------------------------------------------------------- every caption, every shape
+
+struct Aspect {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const Aspect& a, std::ostream* os) { *os << a.name << " (" << a.width << "x" << a.height << ")"; }
+
+const Aspect kAspects[] = {{"9_16", 720, 1280}, {"9_19_5", 720, 1560}, {"3_4", 720, 960}};
+
+class EveryCaption : public TextFit, public ::testing::WithParamInterface<Aspect> {
+protected:
+    void SetUp() override { BootAt(GetParam().width, GetParam().height); }
+
+    struct Shown {
+        Object* object;
+        std::vector<std::string> texts;  // one per language
+    };
+    // The texts of a panel (a child of the canvas) that show together: every text whose objects
+    // up to the panel are active. A caption (named after its key) in every language, with the
+    // other keys the game puts into the same label; a number as it stands.
+    std::vector<Shown> TextsOf(Object* panel) const {
+        std::vector<Shown> out;
+        Collect(panel, panel, out);
+        return out;
+    }
+    static void Collect(Object* o, Object* panel, std::vector<Shown>& out) {
+        if (o != panel && !o->activeSelf()) return;
+        if (o->GetComponent<engine::Text>()) {
+            Shown s{o, {}};
+            const auto& data = Localization::getInstance()->langData;
+            std::string key = o->name();
+            if (auto* lt = o->GetComponent<LocalizationText>()) key = lt->key;
+            if (data.count(key)) {
+                s.texts = Translations(key);
+                // The use control of the hammer tells the time left while the hammer recharges.
+                if (o->name() == "labHammerUse") {
+                    auto wait = Translations("labHammerWait");
+                    for (std::size_t i = 0; i < wait.size(); ++i) {
+                        std::size_t at = wait[i].find("{0}");
+                        if (at != std::string::npos) wait[i].replace(at, 3, "1:59");
+                        if (i < s.texts.size() && wait[i].size() > s.texts[i].size()) s.texts[i] = wait[i];
+                    }
+                }
+            } else {
+                s.texts.assign(std::size(kLanguages), o->GetComponent<engine::Text>()->text);
+            }
+            out.push_back(std::move(s));
+        }
+        for (auto& c : o->children()) Collect(c.get(), panel, out);
+    }
+    static std::string Path(Object* o, Object* panel) {
+        std::string p = o->name();
+        for (Object* up = o->parent(); up && up != panel->parent(); up = up->parent()) p = up->name() + "/" + p;
+        return p;
+    }
+    // Whether the text's last two characters are both of the scripts that break between any
+    // two characters (kana, CJK ideographs, and the full-width forms).
+    static bool EndsInCjk(const std::string& s) {
+        std::vector<char32_t> cps;
+        for (std::size_t i = 0; i < s.size();) cps.push_back(engine::sdl::NextCodepoint(s, i));
+        return cps.size() >= 2 && cps[cps.size() - 2] >= 0x3000 && cps.back() >= 0x3000;
+    }
+    // The text without its last character.
+    static std::string DropLast(const std::string& s) {
+        std::size_t i = s.size();
+        while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
+        return s.substr(0, i > 0 ? i - 1 : 0);
+    }
+};
+
+// Every caption of every panel, in every language: a one-line label stays within its width, a
+// wrapping one within its height, and no line holds a lone last character (a wrap that pushes
+// the last character of "毎日のお知らせ" onto a line of its own).
+TEST_P(EveryCaption, FitsItsLabel) {
+    int checked = 0;
+    for (auto& panel : canvas_->children())
+        for (const Shown& s : TextsOf(panel.get())) {
+            auto* t = s.object->GetComponent<engine::Text>();
+            const Rect r = RectOf(s.object);
+            for (std::size_t i = 0; i < s.texts.size(); ++i) {
+                const std::string& text = s.texts[i];
+                if (text.empty()) continue;
+                ++checked;
+                int w = 0, h = 0;
+                fonts_->Measure(text, t->fontSize, t->bold, t->wrap ? static_cast<int>(r.w) : 0, w, h);
+                const std::string where = Path(s.object, panel.get()) + " in " + kLanguages[i] + ": \"" + text + "\"";
+                int lineW = 0, lineH = 0;
+                fonts_->Measure("M", t->fontSize, t->bold, 0, lineW, lineH);
+                EXPECT_LE(w, r.w + 1) << where << " is " << w << " wide in a label of " << r.w;
+                // One line may fill its label to the glyphs' full height; more lines must fit.
+                if (h > lineH) {
+                    EXPECT_LE(h, r.h + 2) << where << " takes " << h << " in a label of " << r.h;
+                }
+                if (t->wrap && text.find('\n') == std::string::npos && EndsInCjk(text)) {
+                    int w2 = 0, h2 = 0;
+                    fonts_->Measure(DropLast(text), t->fontSize, t->bold, static_cast<int>(r.w), w2, h2);
+                    EXPECT_EQ(h, h2) << where << " leaves its last character alone on a line";
+                }
+            }
+        }
+    EXPECT_GT(checked, 1000);
+}
+
+// The texts a panel shows together keep apart in every language, and on the screen.
+TEST_P(EveryCaption, KeepsClearOfTheOtherTextsOfItsPanel) {
+    const engine::Vec2 screen = UIManager::selfInstance->canvas->Size();
+    for (auto& panel : canvas_->children()) {
+        std::vector<Shown> shown = TextsOf(panel.get());
+        for (std::size_t lang = 0; lang < std::size(kLanguages); ++lang) {
+            std::vector<Rect> boxes;
+            for (const Shown& s : shown) boxes.push_back(Box(s.object, s.texts[lang]));
+            for (std::size_t a = 0; a < shown.size(); ++a) {
+                if (shown[a].texts[lang].empty()) continue;
+                const std::string what = Path(shown[a].object, panel.get()) + " in " + kLanguages[lang];
+                EXPECT_GE(boxes[a].x, -1) << what << " runs off the screen's left";
+                EXPECT_LE(Right(boxes[a]), screen.x + 1) << what << " runs off the screen's right";
+                for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                    if (shown[b].texts[lang].empty()) continue;
+                    const Rect &p = boxes[a], &q = boxes[b];
+                    const float dx = std::min(Right(p), Right(q)) - std::max(p.x, q.x);
+                    // Lines carry their font's leading above and below the glyphs, which
+                    // may touch the next text's.
+                    const float leading = 0.2f * std::min(shown[a].object->GetComponent<engine::Text>()->fontSize,
+                                                          shown[b].object->GetComponent<engine::Text>()->fontSize);
+                    const float dy = std::min(Top(p), Top(q)) - std::max(p.y, q.y);
+                    EXPECT_FALSE(dx > 1 && dy > leading) << what << " runs into " << Path(shown[b].object, panel.get());
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryCaption, ::testing::ValuesIn(kAspects),
+                         [](const ::testing::TestParamInfo<Aspect>& i) { return std::string(i.param.name); });
 
 }  // namespace

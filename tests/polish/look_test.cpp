@@ -1,0 +1,217 @@
+// What the screens show, checked where a fault is a matter of geometry or colour: which picture a
+// block is drawn with, what stands over what in the frame's draw list, and where a hint points.
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PolishFixture.h"
+#include "board/BlockGuide.h"
+#include "scene/BigNumDialog.h"
+#include "scene/HammerDialog.h"
+#include "screens/BigNumPanel.h"
+#include "screens/HammerPanel.h"
+
+namespace polish_test {
+namespace {
+
+BlockInfo Cell(int row, int lane, const std::string& num) {
+    BlockInfo b;
+    b.localPosition = scene::GameApp::CellCentre(row, lane);
+    b.num = num;
+    b.x = row;
+    b.y = lane;
+    return b;
+}
+
+class LookTest : public PolishTest {
+protected:
+    void BootWith(std::vector<BlockInfo> cells, std::function<void(GameUser&)> more = {}) {
+        Boot([cells, more](GameUser& u) {
+            u.LocalAllGOInfo = cells;
+            if (more) more(u);
+        });
+    }
+    void Play() {
+        TapToStart();
+        app->RunFor(0.6);
+    }
+    UIManager* ui() { return UIManager::selfInstance; }
+    Object* Find(const std::string& path) {
+        Object* o = ui()->canvas->object()->Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    static bool Shown(const Object* o) { return o && o->ActiveInHierarchy(); }
+    // The board's picture of a number.
+    static engine::Sprite BoardPicture(int n) { return GetPosition::MyselfInstance->NumSprite.at(n); }
+    // Positions in the frame's draw list of the items an object (or anything under it) draws.
+    std::vector<std::size_t> DrawnAt(const Object* o) {
+        engine::DrawList list;
+        engine::BuildDrawList(app->world(), list);
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            for (const Object* up = list.items[i].owner; up; up = up->parent())
+                if (up == o) {
+                    at.push_back(i);
+                    break;
+                }
+        return at;
+    }
+};
+
+// A block off the board is drawn with the board's own picture of its number, untinted, so that
+// a 64 looks like the 64 on the board wherever it appears.
+struct Drawn {
+    const char* where;  // path under the canvas
+    int number;
+};
+void PrintTo(const Drawn& d, std::ostream* os) { *os << d.where << " shows " << d.number; }
+
+class BoardPalette : public LookTest, public ::testing::WithParamInterface<Drawn> {};
+
+TEST_P(BoardPalette, BlocksOffTheBoardUseTheBoardsPictures) {
+    Boot();
+    Object* o = Find(GetParam().where);
+    ASSERT_NE(o, nullptr);
+    auto* image = o->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite, BoardPicture(GetParam().number));
+    EXPECT_EQ(image->color, engine::Color::White());
+}
+
+const Drawn kDrawn[] = {
+    {"MenuPanel/LogoBlock2", 2},
+    {"MenuPanel/LogoBlock4", 4},
+    {"MenuPanel/LogoBlock8", 8},
+    {"MenuPanel/LogoBlock16", 16},
+    {"HowToPlayPanel/Card/Row0/Picture/block8", 8},
+    {"HowToPlayPanel/Card/Row1/Picture/block4", 4},
+    {"HowToPlayPanel/Card/Row2/Picture/block2", 2},
+    {"HowToPlayPanel/Card/Row3/Picture/block4", 4},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, BoardPalette, ::testing::ValuesIn(kDrawn),
+                         [](const ::testing::TestParamInfo<Drawn>& i) {
+                             std::string n = i.param.where;
+                             for (char& c : n)
+                                 if (c == '/') c = '_';
+                             return n;
+                         });
+
+// The milestone dialog: the number on its own picture, the celebration behind the title and the
+// controls, and the placeholder showing the next number to reach with the score and the best.
+TEST_F(LookTest, TheMilestoneShowsItsNumberUntintedUnderTheTitleAndTheNextGoal) {
+    BootWith({Cell(7, 0, "32"), Cell(7, 1, "32")}, [](GameUser& u) {
+        u.curMaxNum = 32;
+        u.bestRecord = 900;
+    });
+    Play();
+    BigNumPanel* dialog = ui()->bigNumPanel.Get();
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(dialog->object()); }, 3.0));
+    app->RunFor(0.5);  // the confetti are in the air
+
+    EXPECT_EQ(dialog->BlockImage->sprite, BoardPicture(64));
+    EXPECT_EQ(dialog->BlockImage->color, engine::Color::White());
+
+    Object* confetti = GameMain::main->Texiao.Get();
+    std::vector<std::size_t> behind = DrawnAt(confetti);
+    ASSERT_FALSE(behind.empty());
+    for (const char* over : {"BigNumPanel/Card/labBigNumTitle", "BigNumPanel/Card/labBigNumAsk",
+                             "BigNumPanel/Card/BlockImage", "BigNumPanel/Card/ContinueBtn", "BigNumPanel/Card/nativeBg"}) {
+        std::vector<std::size_t> at = DrawnAt(Find(over));
+        ASSERT_FALSE(at.empty()) << over;
+        EXPECT_GT(at.front(), behind.back()) << over << " is drawn under the celebration";
+    }
+
+    auto* goal = dialog->nativeBg->object()->GetComponent<scene::MilestoneGoal>();
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->nextText->text, "128");
+    EXPECT_EQ(goal->nextImage->sprite, BoardPicture(128));
+    EXPECT_EQ(goal->scoreText->text, std::to_string(GameUser::Instance()->MyScorce));
+    EXPECT_EQ(goal->bestText->text, "900");
+}
+
+TEST_F(LookTest, PastTheLastPictureTheNextGoalSharesIt) {
+    BootWith({Cell(7, 0, "4096"), Cell(7, 1, "4096")}, [](GameUser& u) { u.curMaxNum = 4096; });
+    Play();
+    BigNumPanel* dialog = ui()->bigNumPanel.Get();
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(dialog->object()); }, 3.0));
+    auto* goal = dialog->nativeBg->object()->GetComponent<scene::MilestoneGoal>();
+    EXPECT_EQ(goal->nextText->text, "16384");
+    EXPECT_EQ(goal->nextImage->sprite, GetPosition::MyselfInstance->numSprite.back());
+    EXPECT_EQ(goal->bestText->text, std::to_string(GameUser::Instance()->MyScorce));  // the score beats the best
+}
+
+// The hammer's use control looks unavailable and tells the time left while the hammer
+// recharges, and looks as before once it is ready again.
+TEST_F(LookTest, TheHammersUseControlShowsTheCooldown) {
+    BootWith({Cell(7, 0, "2"), Cell(7, 1, "4"), Cell(7, 2, "8")});
+    Play();
+    Object* use = Find("HammerPanel/Card/UseBtn");
+    auto* face = use->GetComponent<engine::Image>();
+    auto* caption = use->Find("labHammerUse")->GetComponent<engine::Text>();
+    auto* badge = Find("HammerPanel/Card/CooldownBadge")->GetComponent<engine::Image>();
+
+    ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
+    app->RunFor(0.6);
+    const engine::Color ready = face->color, badgeReady = badge->color;
+    EXPECT_EQ(caption->text, "Use");
+    ASSERT_TRUE(app->Press("HammerPanel.OnVideoHammer"));
+    app->RunFor(1.2);
+    app->TapBoard(scene::GameApp::CellCentre(7, 1));
+    app->RunFor(1.5);
+    ASSERT_EQ(B(GetPosition::AllGO[7][1].Get()), nullptr);  // the 4 is gone
+
+    ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
+    app->RunFor(0.6);
+    GetPosition* board = GetPosition::MyselfInstance;
+    ASSERT_TRUE(board->IsAdsTime);
+    EXPECT_NE(face->color, ready);
+    EXPECT_NE(badge->color, badgeReady);
+    EXPECT_EQ(caption->text, "Wait " + scene::HammerCooldownLook::Clock(board->NgsTim));
+    EXPECT_EQ(ui()->hammerPanel->text->text, std::to_string(board->NgsTim));
+
+    // The last seconds run out with the dialog open.
+    board->NgsTim = 2;
+    ASSERT_TRUE(app->RunUntil([&] { return !board->IsAdsTime; }, 4.0));
+    app->Step();
+    EXPECT_EQ(face->color, ready);
+    EXPECT_EQ(badge->color, badgeReady);
+    EXPECT_EQ(caption->text, "Use");
+}
+
+TEST(HammerClock, ReadsAsMinutesAndSeconds) {
+    struct Case {
+        int seconds;
+        const char* shown;
+    };
+    for (Case c : {Case{120, "2:00"}, Case{117, "1:57"}, Case{61, "1:01"}, Case{59, "0:59"}, Case{5, "0:05"},
+                   Case{0, "0:00"}, Case{-3, "0:00"}, Case{3600, "60:00"}})
+        EXPECT_EQ(scene::HammerCooldownLook::Clock(c.seconds), c.shown) << c.seconds;
+}
+
+// In the tutorial's swipe-down step the arrow stands in the lane of the block it asks to drop,
+// between the block and where the hand's swipe ends.
+TEST_F(LookTest, TheSwipeDownArrowStandsInTheBlocksLane) {
+    scene::GameAppOptions o;
+    o.seed = 5;
+    o.storedUser = [](GameUser& u) { u.guideStep = 3; };
+    app = std::make_unique<scene::GameApp>(std::move(o));
+    app->Step();
+    ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
+    app->RunFor(1.0);
+    GamePanel* gp = ui()->gamePanel.Get();
+    Object* arrow = gp->Arrow3.Get();
+    ASSERT_TRUE(Shown(arrow));
+    Block* block = B(Block::LastChild());
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->curYIndex, 2);
+    const engine::Vec3 a = arrow->position(), b = block->object()->position();
+    const float halfLane = 1.3f / 2;
+    EXPECT_LT(std::fabs(a.x - b.x), halfLane) << "the arrow at x " << a.x << ", the block at " << b.x;
+    EXPECT_LT(a.y, b.y);
+    EXPECT_GT(a.y, BlockGuide::HandDownTarget().y);
+}
+
+}  // namespace
+}  // namespace polish_test

@@ -1,0 +1,210 @@
+// The screens a player meets, drawn by the window app's renderer (SDL's dummy video driver and
+// the software renderer) in English, Japanese and Russian. With QORB_SHOTS naming a folder each
+// screen is written there as a PNG, to be looked at. The checks are what the pictures show
+// wrongly when the palette breaks: the menu's logo and the milestone's number in the board's
+// own colours.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "engine/Engine.h"
+#include "engine/sdl/Backend.h"
+#include "persistence/GameUser.h"
+#include "scene/BoardPictures.h"
+#include "scene/GameApp.h"
+#include "screens/BigNumPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/HammerPanel.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+using engine::Object;
+using scene::GameApp;
+
+BlockInfo Cell(int row, int lane, const std::string& num) {
+    BlockInfo b;
+    b.localPosition = GameApp::CellCentre(row, lane);
+    b.num = num;
+    b.x = row;
+    b.y = lane;
+    return b;
+}
+
+struct Shot {
+    const char* language;
+    int width, height;
+};
+
+std::string Name(const Shot& s) {
+    std::string n = s.language;
+    n += "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
+    return n;
+}
+
+class Screens : public ::testing::TestWithParam<Shot> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine::sdl::BackendOptions o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        o.software = true;
+        o.audio = false;
+        o.vsync = false;
+        o.pace = false;
+        std::string err;
+        ASSERT_TRUE(backend_.Start(o, err)) << err;
+        if (const char* dir = std::getenv("QORB_SHOTS")) shots_ = dir;
+    }
+    void TearDown() override {
+        app_.reset();
+        backend_.Stop();
+        if (shots_.empty()) std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("qorb-screens-" + std::to_string(::getpid())));
+    }
+
+    void Boot(std::vector<BlockInfo> cells, std::function<void(GameUser&)> more = {}, int step = 6) {
+        scene::GameAppOptions go;
+        go.seed = 77;
+        go.language = GetParam().language;
+        go.screenWidth = backend_.screenWidth();
+        go.screenHeight = backend_.screenHeight();
+        go.storedUser = [cells, more, step](GameUser& u) {
+            u.guideStep = step;
+            u.bestRecord = 18432;
+            u.LocalAllGOInfo = cells;
+            if (more) more(u);
+        };
+        app_ = std::make_unique<GameApp>(std::move(go));
+        backend_.Attach(app_->world());
+        Frames(0.3);
+    }
+    void Frames(double seconds) {
+        backend_.PollEvents();
+        app_->RunFor(seconds);
+        backend_.Render();
+    }
+    // Writes the frame as it is now: into the shots folder when there is one, else into a
+    // temporary file; returns the file's path.
+    std::string Save(const std::string& what) {
+        std::string dir = shots_;
+        if (dir.empty()) dir = (std::filesystem::temp_directory_path() / ("qorb-screens-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(dir);
+        std::string path = dir + "/" + what + "_" + Name(GetParam()) + ".png";
+        EXPECT_TRUE(engine::Application::CaptureScreenshot(path));
+        return path;
+    }
+    // The colour of the captured picture at the centre of a canvas object, moved by `offset`
+    // canvas units.
+    engine::Color PixelAt(const std::string& png, const Object* o, engine::Vec2 offset) {
+        SDL_Surface* s = IMG_Load(png.c_str());
+        EXPECT_NE(s, nullptr) << IMG_GetError();
+        if (!s) return {};
+        engine::Rect r = o->rectTransform()->WorldRect();
+        const engine::Vec2 canvas = ui()->canvas->Size();
+        const float k = s->w / canvas.x;
+        int x = static_cast<int>((r.x + r.w / 2 + offset.x) * k), y = static_cast<int>((r.y + r.h / 2 + offset.y) * k);
+        y = s->h - 1 - y;
+        Uint32 p = 0;
+        std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        Uint8 cr, cg, cb;
+        SDL_GetRGB(p, s->format, &cr, &cg, &cb);
+        SDL_FreeSurface(s);
+        return {cr / 255.0f, cg / 255.0f, cb / 255.0f, 1};
+    }
+    static bool Near(engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+    }
+    void Start() {
+        ASSERT_TRUE(app_->Press("MenuPanel.OnStartGame"));
+        Frames(0.5);
+        if (GameUser::Instance()->guideStep > 5) {
+            app_->TapBoard(GameApp::CellCentre(4, 0));
+            Frames(0.7);
+        }
+    }
+    static bool Shown(Object* o) { return o && o->ActiveInHierarchy(); }
+    UIManager* ui() { return UIManager::selfInstance; }
+
+    engine::sdl::Backend backend_;
+    std::unique_ptr<GameApp> app_;
+    std::string shots_;
+};
+
+TEST_P(Screens, MenuGameAndHowToPlay) {
+    Boot({Cell(7, 0, "2"), Cell(7, 1, "4"), Cell(7, 2, "8"), Cell(7, 3, "16"), Cell(7, 4, "32"), Cell(7, 5, "64"),
+          Cell(6, 0, "128"), Cell(6, 1, "256"), Cell(6, 2, "512"), Cell(6, 3, "1024"), Cell(6, 4, "2048"),
+          Cell(6, 5, "4096"), Cell(5, 0, "8192")},
+         [](GameUser& u) { u.curMaxNum = 8192; });
+    const std::string menu = Save("menu");
+    // The logo's blocks come out in the board's colours.
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(2 << i);
+        engine::Color c = PixelAt(menu, ui()->canvas->object()->Find("MenuPanel/LogoBlock" + n), {-30, 30});
+        EXPECT_TRUE(Near(c, scene::BlockColour(i))) << n << " is drawn " << c.r << "," << c.g << "," << c.b;
+    }
+    ASSERT_TRUE(app_->Press("MenuPanel.OnHowToPlay"));
+    Frames(0.6);
+    Save("howto");
+    ASSERT_TRUE(app_->Press("HowToPlayPanel.OnGotIt"));
+    Frames(0.6);
+    Start();
+    Frames(0.4);
+    Save("game");
+    ASSERT_TRUE(app_->Press("GamePanel.OnPause"));
+    Frames(0.6);
+    Save("pause");
+}
+
+TEST_P(Screens, MilestoneDialog) {
+    Boot({Cell(7, 0, "32"), Cell(7, 1, "32")}, [](GameUser& u) { u.curMaxNum = 32; });
+    Start();
+    ASSERT_TRUE(app_->RunUntil([&] { return Shown(ui()->bigNumPanel->object()); }, 3.0));
+    Frames(0.5);
+    // The 64 is drawn in the board's colour of 64 (beside its label, inside the tile).
+    const std::string shot = Save("milestone");
+    engine::Color c = PixelAt(shot, ui()->bigNumPanel->BlockImage->object(), {-90, -90});
+    EXPECT_TRUE(Near(c, scene::BlockColour(5))) << c.r << "," << c.g << "," << c.b;
+}
+
+TEST_P(Screens, HammerDialogReadyAndCoolingDown) {
+    Boot({Cell(7, 0, "2"), Cell(7, 1, "4"), Cell(7, 2, "8")});
+    Start();
+    ASSERT_TRUE(app_->Press("GamePanel.OnHammer"));
+    Frames(0.6);
+    Save("hammer_ready");
+    ASSERT_TRUE(app_->Press("HammerPanel.OnVideoHammer"));
+    Frames(1.2);
+    app_->TapBoard(GameApp::CellCentre(7, 1));
+    Frames(1.5);
+    ASSERT_TRUE(app_->Press("GamePanel.OnHammer"));
+    Frames(0.6);
+    Save("hammer_cooling");
+}
+
+TEST_P(Screens, TutorialSwipeDown) {
+    Boot({}, {}, 3);
+    Start();
+    Frames(1.0);
+    Save("tutorial_down");
+}
+
+const Shot kShots[] = {{"en", 720, 1280}, {"ja", 720, 1280}, {"ru", 720, 1280},
+                       {"en", 720, 1560}, {"ja", 720, 960},  {"ru", 720, 960}};
+
+INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::ValuesIn(kShots),
+                         [](const ::testing::TestParamInfo<Shot>& i) { return Name(i.param); });
+
+}  // namespace
