@@ -289,7 +289,9 @@ int ChildMain(const std::string& what, const std::string& who, double startMs) {
             if (!g.backend.Start(Options(true), g.error)) return 2;
             g.app = std::make_unique<scene::GameApp>(GameOptions(g.backend, Scene::Play));
             g.backend.Attach(g.app->world());
-            g.Frame();
+            g.backend.PollEvents();
+            g.app->Step();
+            g.backend.Render();
             std::printf("first_ms=%.3f\n", NowMs() - startMs);
         } else {
             Plain p;

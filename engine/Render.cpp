@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Particles.h"
+#include "engine/Pictures.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -31,6 +33,10 @@ float RoundedCoverage(float px, float py, float w, float h, float r) {
 
 Sprite RoundedRect(const std::string& name, int w, int h, int radius, Color fill, float ppu, Color outline,
                    int outlineWidth) {
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "r%d|%08x|%g|%08x|%d", radius, Pack(fill), ppu, Pack(outline), outlineWidth);
+    const std::string key = pictures::Key(name, w, h, detail);
+    if (Sprite ready = pictures::Ready(key)) return ready;
     auto s = std::make_shared<SpriteData>();
     s->name = name;
     s->width = w;
@@ -54,12 +60,16 @@ Sprite RoundedRect(const std::string& name, int w, int h, int radius, Color fill
             s->pixels[static_cast<std::size_t>(y) * w + x] = Pack(c);
         }
     s->border[0] = s->border[1] = s->border[2] = s->border[3] = r;
-    return s;
+    return pictures::Made(key, s);
 }
 
 Sprite Circle(const std::string& name, int d, Color fill, float ppu) { return RoundedRect(name, d, d, d / 2, fill, ppu); }
 
 Sprite Ring(const std::string& name, int d, int thickness, Color fill, float ppu) {
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "t%d|%08x|%g", thickness, Pack(fill), ppu);
+    const std::string key = pictures::Key(name, d, d, detail);
+    if (Sprite ready = pictures::Ready(key)) return ready;
     auto s = std::make_shared<SpriteData>();
     s->name = name;
     s->width = s->height = d;
@@ -72,7 +82,7 @@ Sprite Ring(const std::string& name, int d, int thickness, Color fill, float ppu
             float a = std::clamp(ro - dist + 0.5f, 0.0f, 1.0f) * std::clamp(dist - ri + 0.5f, 0.0f, 1.0f);
             s->pixels[static_cast<std::size_t>(y) * d + x] = Pack(fill.WithAlpha(fill.a * a));
         }
-    return s;
+    return pictures::Made(key, s);
 }
 }  // namespace sprites
 

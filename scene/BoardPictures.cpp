@@ -1,4 +1,5 @@
 #include "scene/BoardPictures.h"
+#include "engine/Pictures.h"
 
 #include <algorithm>
 #include <array>
@@ -35,6 +36,8 @@ Sprite Tile(int index) {
 // A picture drawn pixel by pixel from a coverage function of the pixel centre (x, y in 0..1).
 template <class F>
 Sprite Drawn(const std::string& name, int size, F&& coverage) {
+    const std::string key = engine::pictures::Key(name, size, size);
+    if (Sprite ready = engine::pictures::Ready(key)) return ready;
     auto s = std::make_shared<engine::SpriteData>();
     s->name = name;
     s->width = s->height = size;
@@ -45,7 +48,7 @@ Sprite Drawn(const std::string& name, int size, F&& coverage) {
             Color c = coverage((x + 0.5f) / size, (y + 0.5f) / size);
             s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(c);
         }
-    return s;
+    return engine::pictures::Made(key, s);
 }
 
 float Smooth(float edge, float v, float soft) { return std::clamp((v - edge) / soft + 0.5f, 0.0f, 1.0f); }

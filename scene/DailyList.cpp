@@ -2,6 +2,7 @@
 // counter on the main menu.
 #include <cmath>
 
+#include "engine/Pictures.h"
 #include "scene/DailyScene.h"
 #include "scene/PanelsKit.h"
 #include "screens/DailyItem.h"
@@ -24,6 +25,8 @@ constexpr Color kReachedInk = Color::Rgb(0x5A3A00);
 Sprite TickSprite() {
     static Sprite tick = [] {
         constexpr int d = 48;
+        const std::string key = engine::pictures::Key("tick", d, d);
+        if (Sprite ready = engine::pictures::Ready(key)) return ready;
         auto s = std::make_shared<SpriteData>();
         s->name = "tick";
         s->width = s->height = d;
@@ -40,7 +43,7 @@ Sprite TickSprite() {
                 float a = std::clamp(4.5f - dist, 0.0f, 1.0f);
                 s->pixels[y * d + x] = sprites::Pack(Color::White().WithAlpha(a));
             }
-        return Sprite(s);
+        return engine::pictures::Made(key, s);
     }();
     return tick;
 }

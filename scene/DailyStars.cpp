@@ -1,6 +1,7 @@
 // The star counter and the flying star.
 #include <cmath>
 
+#include "engine/Pictures.h"
 #include "scene/DailyScene.h"
 #include "screens/FlyStar.h"
 #include "screens/TopPanel.h"
@@ -33,6 +34,8 @@ bool InStar(float x, float y) {
 Sprite StarSprite() {
     static Sprite star = [] {
         constexpr int d = 64, ss = 4;
+        const std::string key = engine::pictures::Key("star", d, d);
+        if (Sprite ready = engine::pictures::Ready(key)) return ready;
         auto s = std::make_shared<SpriteData>();
         s->name = "star";
         s->width = s->height = d;
@@ -48,7 +51,7 @@ Sprite StarSprite() {
                     }
                 s->pixels[y * d + x] = sprites::Pack(Color::White().WithAlpha(static_cast<float>(hits) / (ss * ss)));
             }
-        return Sprite(s);
+        return engine::pictures::Made(key, s);
     }();
     return star;
 }

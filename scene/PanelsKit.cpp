@@ -1,4 +1,5 @@
 #include "scene/PanelsKit.h"
+#include "engine/Pictures.h"
 #include "scene/Shapes.h"
 
 #include <algorithm>
@@ -66,6 +67,8 @@ P Rot(P p, P c, float deg) {
 
 template <class F>
 engine::Sprite Paint(const std::string& name, int size, F sdf) {
+    const std::string key = engine::pictures::Key(name, size, size);
+    if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
     auto s = std::make_shared<engine::SpriteData>();
     s->name = name;
     s->width = s->height = size;
@@ -81,7 +84,7 @@ engine::Sprite Paint(const std::string& name, int size, F sdf) {
                 }
             s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(Color(1, 1, 1, cover / 16));
         }
-    return s;
+    return engine::pictures::Made(key, s);
 }
 
 constexpr int kIcon = 96;

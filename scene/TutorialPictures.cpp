@@ -1,4 +1,5 @@
 #include "scene/TutorialPictures.h"
+#include "engine/Pictures.h"
 #include "scene/Shapes.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@ float Polygon(P p, const std::vector<P>& v) {
 // Coverage from a signed distance (pixels of the 96 grid), 4 x 4 samples a pixel.
 template <class F>
 engine::Sprite Paint(const char* name, int size, F sdf) {
+    const std::string key = engine::pictures::Key(name, size, size);
+    if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
     auto s = std::make_shared<engine::SpriteData>();
     s->name = name;
     s->width = s->height = size;
@@ -46,12 +49,14 @@ engine::Sprite Paint(const char* name, int size, F sdf) {
                 }
             s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, cover / 16));
         }
-    return s;
+    return engine::pictures::Made(key, s);
 }
 
 // Alpha from a function of the point (0..1), for soft pictures.
 template <class F>
 engine::Sprite Shade(const char* name, int size, F alpha) {
+    const std::string key = engine::pictures::Key(name, size, size);
+    if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
     auto s = std::make_shared<engine::SpriteData>();
     s->name = name;
     s->width = s->height = size;
@@ -62,7 +67,7 @@ engine::Sprite Shade(const char* name, int size, F alpha) {
             float a = std::clamp(alpha(p), 0.0f, 1.0f);
             s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, a));
         }
-    return s;
+    return engine::pictures::Made(key, s);
 }
 
 }  // namespace
@@ -81,10 +86,12 @@ engine::Sprite Pictures::Star() {
 }
 
 engine::Sprite Tinted(const engine::Sprite& src, engine::Color c, const char* name) {
+    const std::string key = engine::pictures::Key(name, src->width, src->height);
+    if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
     auto s = std::make_shared<engine::SpriteData>(*src);
     s->name = name;
     for (auto& px : s->pixels) px = engine::sprites::Pack(engine::sprites::Unpack(px) * c);
-    return s;
+    return engine::pictures::Made(key, s);
 }
 
 engine::Sprite Pictures::StarOff() {

@@ -19,6 +19,7 @@
 #include "engine/sdl/Input.h"
 #include "engine/sdl/MixerAudio.h"
 #include "engine/sdl/Picture.h"
+#include "engine/sdl/PictureFiles.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/WindowPlace.h"
 
@@ -140,6 +141,9 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
     Impl& m = *impl_;
     m = Impl{};
     m.opt = options;
+    // The build's ready-made pictures, before any scene asks for one.
+    static const bool pictures = InstallPictureFiles();
+    (void)pictures;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

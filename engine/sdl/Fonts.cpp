@@ -91,7 +91,7 @@ bool FontSet::Load(const FontFiles& files, std::string& error) {
     files_ = files;
     if (!files.regular.empty()) data_[0] = ReadFile(files.regular);
     if (!files.bold.empty()) data_[1] = ReadFile(files.bold);
-    if (!files.cjk.empty()) data_[2] = ReadFile(files.cjk);
+    // The CJK font (several MB) is read when a text first needs it.
     if (data_[0].empty() && !data_[1].empty()) data_[0] = data_[1];
     if (data_[1].empty()) data_[1] = data_[0];
     if (data_[0].empty()) {
@@ -104,6 +104,10 @@ bool FontSet::Load(const FontFiles& files, std::string& error) {
 TTF_Font* FontSet::Font(Face f, int px) {
     px = std::clamp(px, 1, 1000);
     int file = f == Face::Regular ? 0 : f == Face::Bold ? 1 : 2;
+    if (file == 2 && data_[2].empty() && !cjkRead_ && !files_.cjk.empty()) {
+        cjkRead_ = true;
+        data_[2] = ReadFile(files_.cjk);
+    }
     if (file == 2 && data_[2].empty()) file = f == Face::CjkBold ? 1 : 0;
     auto key = std::make_pair(static_cast<int>(f), px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;

@@ -32,7 +32,7 @@ public:
 
     // Loads the files into memory; false (with a message) when no Latin font is there at all.
     bool Load(const FontFiles& files, std::string& error);
-    bool hasCjk() const { return !data_[2].empty(); }
+    bool hasCjk() const { return !files_.cjk.empty(); }
     const FontFiles& files() const { return files_; }
 
     // A laid-out, rendered text: white, alpha from the glyphs. `wrapWidth` 0 = no wrapping;
@@ -59,7 +59,8 @@ private:
     int RunWidth(Face f, int px, const std::string& s);
 
     FontFiles files_;
-    std::string data_[3];  // file contents: regular, bold, cjk
+    std::string data_[3];  // file contents: regular, bold, cjk (read on first use)
+    bool cjkRead_ = false;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, px) → font
     std::unordered_map<char32_t, int> faceOf_;        // 0 Latin font, 1 CJK font, 2 neither
 };

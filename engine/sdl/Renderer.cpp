@@ -298,30 +298,60 @@ Renderer::Baked* Renderer::MakeBake(const std::string& key, const Source& src, V
         }
         float lu = static_cast<float>(src.w) / src.fullW, lv = static_cast<float>(src.h) / src.fullH;
         
+        if (!Reserve(static_cast<std::size_t>(bw) * bh * 4)) return nullptr;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(bw) * bh);
-        for (int j = 0; j < bh; ++j)
-            for (int i = 0; i < bw; ++i) {
-                float dx = static_cast<float>(i) + 0.5f - static_cast<float>(bw) / 2;
-                float dy = static_cast<float>(j) + 0.5f - static_cast<float>(bh) / 2;
-                if (rot != 0) {
-                    SDL_FPoint p = Turn(dx, dy, -rot);
-                    dx = p.x;
-                    dy = p.y;
+        auto put = [&](std::size_t at, const Premul& p) {
+            float a = p.a * tint.a;
+            if (a <= 0.002f) return;
+            auto ch = [&](float premul, float t) {
+                return static_cast<std::uint32_t>(std::clamp(premul / p.a * t, 0.0f, 255.0f) + 0.5f);
+            };
+            out[at] = static_cast<std::uint32_t>(std::min(255.0f, a * 255 + 0.5f)) << 24 | ch(p.r, tint.r) << 16 |
+                      ch(p.g, tint.g) << 8 | ch(p.b, tint.b);
+        };
+        if (rot == 0) {
+            // Upright: where each column and row falls in the picture is worked out once.
+            struct Tap {
+                int at;
+                float f;
+            };
+            auto taps = [&](int n, float drawn, float full, float lo, float hi, float loDst, float hiDst, float scale) {
+                std::vector<Tap> t(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    float q = MapSide(static_cast<float>(i) + 0.5f, drawn, full, lo, hi, loDst, hiDst, sliced) * scale - 0.5f;
+                    int q0 = static_cast<int>(std::floor(q));
+                    t[static_cast<std::size_t>(i)] = {q0, q - static_cast<float>(q0)};
                 }
-                float lx = dx + size.x / 2, ly = dy + size.y / 2;
-                float u = MapSide(lx, size.x, src.fullW, sliced ? border[0] : 0, sliced ? border[2] : 0, L, R, sliced);
-                float v = MapSide(ly, size.y, src.fullH, sliced ? border[3] : 0, sliced ? border[1] : 0, T, B, sliced);
-                if (lx < -1 || ly < -1 || lx > size.x + 1 || ly > size.y + 1) continue;
-                Premul p = Sample(src.px, src.w, src.h, u * lu, v * lv);
-                float a = p.a * tint.a;
-                if (a <= 0.002f) continue;
-                auto ch = [&](float premul, float t) {
-                    return static_cast<std::uint32_t>(std::clamp(premul / p.a * t, 0.0f, 255.0f) + 0.5f);
-                };
-                out[static_cast<std::size_t>(j) * bw + i] = static_cast<std::uint32_t>(std::min(255.0f, a * 255 + 0.5f)) << 24 |
-                                                            ch(p.r, tint.r) << 16 | ch(p.g, tint.g) << 8 | ch(p.b, tint.b);
+                return t;
+            };
+            const auto cols = taps(bw, size.x, src.fullW, sliced ? border[0] : 0, sliced ? border[2] : 0, L, R, lu);
+            const auto rows = taps(bh, size.y, src.fullH, sliced ? border[3] : 0, sliced ? border[1] : 0, T, B, lv);
+            for (int j = 0; j < bh; ++j) {
+                const Tap ty = rows[static_cast<std::size_t>(j)];
+                for (int i = 0; i < bw; ++i) {
+                    const Tap tx = cols[static_cast<std::size_t>(i)];
+                    Premul a = Fetch(src.px, src.w, src.h, tx.at, ty.at), b = Fetch(src.px, src.w, src.h, tx.at + 1, ty.at),
+                           c = Fetch(src.px, src.w, src.h, tx.at, ty.at + 1), d = Fetch(src.px, src.w, src.h, tx.at + 1, ty.at + 1);
+                    auto mix = [&](float pa, float pb, float pc, float pd) {
+                        return (pa * (1 - tx.f) + pb * tx.f) * (1 - ty.f) + (pc * (1 - tx.f) + pd * tx.f) * ty.f;
+                    };
+                    put(static_cast<std::size_t>(j) * bw + i,
+                        {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)});
+                }
             }
-        if (!Reserve(out.size() * 4)) return nullptr;
+        } else {
+            for (int j = 0; j < bh; ++j)
+                for (int i = 0; i < bw; ++i) {
+                    float dx = static_cast<float>(i) + 0.5f - static_cast<float>(bw) / 2;
+                    float dy = static_cast<float>(j) + 0.5f - static_cast<float>(bh) / 2;
+                    SDL_FPoint p = Turn(dx, dy, -rot);
+                    float lx = p.x + size.x / 2, ly = p.y + size.y / 2;
+                    if (lx < -1 || ly < -1 || lx > size.x + 1 || ly > size.y + 1) continue;
+                    float u = MapSide(lx, size.x, src.fullW, sliced ? border[0] : 0, sliced ? border[2] : 0, L, R, sliced);
+                    float v = MapSide(ly, size.y, src.fullH, sliced ? border[3] : 0, sliced ? border[1] : 0, T, B, sliced);
+                    put(static_cast<std::size_t>(j) * bw + i, Sample(src.px, src.w, src.h, u * lu, v * lv));
+                }
+        }
         Baked b;
         b.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
         if (!b.tex) return nullptr;
@@ -703,7 +733,7 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
         ++level;
     if (soft_ && (it.fill == FillMethod::None || amount >= 1)) {
         if (DrawSoftSprite(it, corner, sliced, level)) return;
-        if (!sliced && BlitMoving(it, level)) return;
+        if (!sliced && it.rotation != 0 && BlitMoving(it, level)) return;
     }
     int tw = 0, th = 0;
     SDL_Texture* tex = Level(it.sprite, level, tw, th);

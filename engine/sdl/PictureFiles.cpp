@@ -1,0 +1,246 @@
+#include "engine/sdl/PictureFiles.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/Pictures.h"
+#include "engine/Resources.h"
+
+namespace engine::sdl {
+
+namespace {
+struct Entry {
+    std::string file, name;
+    int w = 0, h = 0;
+    float ppu = 100;
+    float border[4] = {0, 0, 0, 0};
+};
+
+bool HasManifest(const std::string& dir) {
+    std::error_code ec;
+    return !dir.empty() && std::filesystem::is_regular_file(dir + "/" + kPictureManifest, ec);
+}
+
+// Writes an 8-bit RGBA PNG whose image data is stored, not compressed: the files are larger
+// (the game's pictures are a few MB) but reading them costs little more than a copy, and
+// reading them is what every start does. SDL_image has no such setting, so the few chunks are
+// written here, with zlib's stored blocks and its checksums.
+bool WriteStoredPng(const std::string& path, const SpriteData& pic, std::string& error) {
+    const std::size_t rowBytes = static_cast<std::size_t>(pic.width) * 4 + 1;
+    std::vector<unsigned char> raw(rowBytes * static_cast<std::size_t>(pic.height));
+    for (int y = 0; y < pic.height; ++y) {
+        unsigned char* row = raw.data() + rowBytes * static_cast<std::size_t>(y);
+        row[0] = 0;  // no filter
+        for (int x = 0; x < pic.width; ++x) {
+            std::uint32_t p = pic.pixels[static_cast<std::size_t>(y) * pic.width + x];  // 0xRRGGBBAA
+            row[1 + x * 4] = static_cast<unsigned char>(p >> 24);
+            row[2 + x * 4] = static_cast<unsigned char>(p >> 16);
+            row[3 + x * 4] = static_cast<unsigned char>(p >> 8);
+            row[4 + x * 4] = static_cast<unsigned char>(p);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_NO_COMPRESSION) != Z_OK) {
+        error = "cannot pack " + path;
+        return false;
+    }
+    packed.resize(packedSize);
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    auto u32 = [](std::string& o, std::uint32_t v) {
+        for (int sh : {24, 16, 8, 0}) o += static_cast<char>(v >> sh & 255);
+    };
+    auto chunk = [&](const char* type, const unsigned char* data, std::size_t n) {
+        u32(out, static_cast<std::uint32_t>(n));
+        std::size_t at = out.size();
+        out.append(type, 4);
+        out.append(reinterpret_cast<const char*>(data), n);
+        u32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data() + at), static_cast<uInt>(n + 4))));
+    };
+    std::string ihdr;
+    u32(ihdr, static_cast<std::uint32_t>(pic.width));
+    u32(ihdr, static_cast<std::uint32_t>(pic.height));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter set, no interlace
+    chunk("IHDR", reinterpret_cast<const unsigned char*>(ihdr.data()), ihdr.size());
+    chunk("IDAT", packed.data(), packed.size());
+    chunk("IEND", nullptr, 0);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// A file name from the picture's name: letters, digits and '_' only.
+std::string FileName(std::size_t index, const std::string& name) {
+    std::string out = std::to_string(index) + "-";
+    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+    return out + ".png";
+}
+}  // namespace
+
+std::string FindPictureDir() {
+    if (const char* e = std::getenv("QORB_PICTURES"); e && *e) return HasManifest(e) ? e : std::string();
+    std::string installed = Resources::PathOf("pictures");
+    if (HasManifest(installed)) return installed;
+#ifdef QORB_BUILD_PICTURES
+    if (HasManifest(QORB_BUILD_PICTURES)) return QORB_BUILD_PICTURES;
+#endif
+    return {};
+}
+
+Sprite ReadPicturePng(const std::string& path, int w, int h, std::string& error) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) {
+        error = "cannot read " + path + ": " + IMG_GetError();
+        return nullptr;
+    }
+    // 0xRRGGBBAA in a 32-bit word, as the engine's pictures hold their pixels.
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        error = "cannot convert " + path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    if (s->w != w || s->h != h) {
+        error = path + " is " + std::to_string(s->w) + "x" + std::to_string(s->h) + ", not " + std::to_string(w) + "x" +
+                std::to_string(h);
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto pic = std::make_shared<SpriteData>();
+    pic->width = w;
+    pic->height = h;
+    pic->pixels.resize(static_cast<std::size_t>(w) * h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pic->pixels.data() + static_cast<std::size_t>(y) * w, static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return pic;
+}
+
+bool InstallPictureFiles(const std::string& dir, std::string& error) {
+    std::ifstream in(dir + "/" + kPictureManifest);
+    if (!in) {
+        error = "cannot read " + dir + "/" + kPictureManifest;
+        return false;
+    }
+    auto entries = std::make_shared<std::unordered_map<std::string, Entry>>();
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string part; std::getline(ss, part, '\t');) f.push_back(part);
+        Entry e;
+        char* end = nullptr;
+        bool ok = f.size() == 10;
+        auto num = [&](const std::string& s) {
+            float v = std::strtof(s.c_str(), &end);
+            ok = ok && !s.empty() && *end == 0;
+            return v;
+        };
+        if (ok) {
+            e.file = f[1];
+            e.w = static_cast<int>(num(f[2]));
+            e.h = static_cast<int>(num(f[3]));
+            e.ppu = num(f[4]);
+            for (int i = 0; i < 4; ++i) e.border[i] = num(f[5 + static_cast<std::size_t>(i)]);
+            e.name = f[9];
+            ok = ok && e.w > 0 && e.h > 0 && e.w <= 8192 && e.h <= 8192 && e.file.find('/') == std::string::npos;
+        }
+        if (!ok) {
+            error = dir + "/" + kPictureManifest + " line " + std::to_string(lineNo) + " is not a picture entry";
+            return false;
+        }
+        (*entries)[f[0]] = std::move(e);
+    }
+    // Each picture is read once, when a maker first asks for it; one that cannot be read is
+    // drawn by its maker instead (and said once).
+    auto loaded = std::make_shared<std::unordered_map<std::string, std::weak_ptr<const SpriteData>>>();
+    pictures::SetSource([dir, entries, loaded](const std::string& key) -> Sprite {
+        auto it = entries->find(key);
+        if (it == entries->end()) return nullptr;
+        if (auto s = (*loaded)[key].lock()) return s;
+        const Entry& e = it->second;
+        std::string err;
+        Sprite read = ReadPicturePng(dir + "/" + e.file, e.w, e.h, err);
+        if (!read) {
+            std::fprintf(stderr, "qorb-block: %s; the picture is drawn instead\n", err.c_str());
+            entries->erase(it);
+            return nullptr;
+        }
+        auto pic = std::const_pointer_cast<SpriteData>(read);
+        pic->name = e.name;
+        pic->pixelsPerUnit = e.ppu;
+        for (int i = 0; i < 4; ++i) pic->border[i] = e.border[i];
+        (*loaded)[key] = pic;
+        return pic;
+    });
+    return true;
+}
+
+bool InstallPictureFiles() {
+    std::string dir = FindPictureDir();
+    if (dir.empty()) return false;
+    std::string error;
+    if (InstallPictureFiles(dir, error)) return true;
+    std::fprintf(stderr, "qorb-block: %s; the pictures are drawn instead\n", error.c_str());
+    return false;
+}
+
+bool WritePictureFiles(const std::string& dir, const std::vector<std::pair<std::string, Sprite>>& pictures,
+                       std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ostringstream manifest;
+    manifest << "# key\tfile\twidth\theight\tpixels per unit\tborder left\tbottom\tright\ttop\tname\n";
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const auto& [key, pic] = pictures[i];
+        if (key.find_first_of("\t\n") != std::string::npos || pic->name.find_first_of("\t\n") != std::string::npos) {
+            error = "a picture's key or name holds a tab or a line break: " + key;
+            return false;
+        }
+        std::string file = FileName(i, pic->name);
+        if (!WriteStoredPng(dir + "/" + file, *pic, error)) return false;
+        char nums[160];
+        std::snprintf(nums, sizeof nums, "%d\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g", pic->width, pic->height, pic->pixelsPerUnit, pic->border[0],
+                      pic->border[1], pic->border[2], pic->border[3]);
+        manifest << key << '\t' << file << '\t' << nums << '\t' << pic->name << '\n';
+    }
+    // The manifest last, through a temporary file: a folder with a manifest is complete.
+    std::string path = dir + "/" + kPictureManifest, tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << manifest.str();
+        if (!out) {
+            error = "cannot write " + tmp;
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot write " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::sdl
