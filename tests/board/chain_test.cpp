@@ -1,6 +1,7 @@
 // The chain resolver: drop passes, merge passes in their order, the end of a resolution, and
 // the scoring of every merge.
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "BoardFixture.h"
@@ -244,6 +245,9 @@ struct SoundCase {
     const char* label;  // of the receiving block before it doubles
     const char* sound;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << "a " << c.label << " doubling with " << c.maxNum << " the largest number plays \"" << c.sound << "\"";
+}
 
 class MergeSounds : public ChainTest, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -257,7 +261,10 @@ TEST_P(MergeSounds, ANewLargestNumberSoundsDifferently) {
 
 INSTANTIATE_TEST_SUITE_P(Sounds, MergeSounds,
                          ::testing::Values(SoundCase{32, "32", "newNum"}, SoundCase{32, "16", "merge"},
-                                           SoundCase{16, "16", "newNum"}));
+                                           SoundCase{16, "16", "newNum"}),
+                         [](const ::testing::TestParamInfo<SoundCase>& i) {
+                             return std::string("Doubling") + i.param.label + "WithLargest" + std::to_string(i.param.maxNum);
+                         });
 
 TEST_F(ChainTest, AScorePastTwoToThe31IsHeldShownAndStored) {
     auto* display = world->CreateObject("score")->AddComponent<engine::Text>();

@@ -1,6 +1,8 @@
 // The board model: the preview's number draw, the lane and row of a point, the pictures.
 #include <cmath>
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "BoardFixture.h"
 #include "scene/BoardPictures.h"
@@ -14,6 +16,9 @@ struct TierCase {
     std::int64_t maxNum;
     int highest;  // the largest number the preview may show
 };
+void PrintTo(const TierCase& c, std::ostream* os) {
+    *os << "with " << c.maxNum << " the largest number on the board, the preview draws 2 to " << c.highest;
+}
 
 class DrawTiers : public BoardTest, public ::testing::WithParamInterface<TierCase> {};
 
@@ -32,7 +37,10 @@ TEST_P(DrawTiers, TheLargestNumberSetsTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(Ladder, DrawTiers,
                          ::testing::Values(TierCase{0, 32}, TierCase{255, 32}, TierCase{256, 64}, TierCase{511, 64},
-                                           TierCase{512, 128}, TierCase{1023, 128}));
+                                           TierCase{512, 128}, TierCase{1023, 128}),
+                         [](const ::testing::TestParamInfo<TierCase>& i) {
+                             return "Largest" + std::to_string(i.param.maxNum) + "DrawsUpTo" + std::to_string(i.param.highest);
+                         });
 
 TEST_F(BoardTest, TheHighDrawShowsALargeNumberOnlyEverySecondTime) {
     user().curMaxNum = 1024;  // gameMaxNum 7: index 6 (128) is possible

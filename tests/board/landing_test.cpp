@@ -1,4 +1,8 @@
 // Falling, landing with its merges, the pair handover, and the spawn from the preview.
+#include <ostream>
+#include <string>
+#include <utility>
+
 #include "BoardFixture.h"
 
 namespace boardtest {
@@ -39,6 +43,10 @@ struct SpeedCase {
     bool settling, fast;
     float unitsPerSecond;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.name << ": rate " << c.rate << (c.settling ? ", settling" : "") << (c.fast ? ", fast drop" : "") << " -> "
+        << c.unitsPerSecond << " units/s";
+}
 
 class FallSpeeds : public BoardTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -71,6 +79,13 @@ struct LandCase {
     bool left, right, below;  // which neighbours carry the falling block's 4
     int absorbed;
 };
+void PrintTo(const LandCase& c, std::ostream* os) {
+    std::string around;
+    for (auto [on, side] : {std::pair{c.left, "left"}, std::pair{c.right, "right"}, std::pair{c.below, "below"}})
+        if (on) around += (around.empty() ? "" : " and ") + std::string(side);
+    *os << c.name << ": a 4 lands in lane " << c.lane << " with 4s " << (around.empty() ? "nowhere" : around)
+        << " -> absorbs " << c.absorbed;
+}
 
 class LandingMerges : public BoardTest, public ::testing::WithParamInterface<LandCase> {};
 

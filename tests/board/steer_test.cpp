@@ -1,5 +1,7 @@
 // Steering a falling block or pair with taps and swipes, and the inserts a sideways swipe into
 // an equal neighbour makes.
+#include <ostream>
+
 #include "BoardFixture.h"
 
 namespace boardtest {
@@ -18,6 +20,29 @@ struct SteerCase {
     int wantLane;             // lane of the single block or the leader afterwards
     int wantPartnerLane;      // for a pair
 };
+
+const char* GestureName(Gesture g) {
+    switch (g) {
+        case Gesture::TapLane: return "a tap on lane";
+        case Gesture::TouchAtX: return "a touch at board x";
+        case Gesture::SwipeLeft: return "a swipe left";
+        case Gesture::SwipeRight: return "a swipe right";
+        case Gesture::SwipeDown: return "a swipe down";
+        case Gesture::SwipeUp: return "a swipe up";
+    }
+    return "?";
+}
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.pair ? "a pair led" : "a single block") << " from row " << c.row << " lane " << c.lane
+        << ", " << GestureName(c.gesture);
+    if (c.gesture == Gesture::TapLane || c.gesture == Gesture::TouchAtX) *os << " " << c.arg;
+    if (!c.taken.empty()) {
+        *os << ", cells taken:";
+        for (auto [row, lane] : c.taken) *os << " [" << row << "," << lane << "]";
+    }
+    *os << " -> lane " << c.wantLane;
+    if (c.pair) *os << ", partner lane " << c.wantPartnerLane;
+}
 
 class SteerTable : public BoardTest, public ::testing::WithParamInterface<SteerCase> {};
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ std::string Name(const Shot& s) {
     n += "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
     return n;
 }
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.language << " at " << s.width << "x" << s.height; }
 
 class Screens : public ::testing::TestWithParam<Shot> {
 protected:
