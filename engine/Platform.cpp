@@ -14,6 +14,7 @@ bool Application::quitRequested = false;
 std::function<bool(const std::string&)> Application::captureScreenshot;
 std::function<bool(int, int, int, int, std::vector<std::uint32_t>&)> Application::capturePixels;
 std::function<bool(const std::string&, int, int, const std::vector<std::uint32_t>&)> Application::saveJpeg;
+std::function<void(const std::string&)> Application::tellPlayer;
 
 namespace {
 std::string& DataDir() {
@@ -73,6 +74,11 @@ bool Application::CaptureScreenshot(const std::string& path) {
         return false;
     }
     return captureScreenshot(path);
+}
+
+void Application::TellPlayer(const std::string& text) {
+    Debug::Log("to the player: " + text);
+    if (tellPlayer) tellPlayer(text);
 }
 
 void Debug::Log(const std::string& line) {

@@ -39,6 +39,12 @@ public:
     // both filled in by the backend. False when there is none or it failed.
     static std::function<bool(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba)> capturePixels;
     static std::function<bool(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba)> saveJpeg;
+
+    // A message for the player from the platform layer (progress that cannot be saved). It is
+    // logged, and handed to `tellPlayer` when the application installed one (the game hands it
+    // to its host, which shows it).
+    static std::function<void(const std::string& text)> tellPlayer;
+    static void TellPlayer(const std::string& text);
 };
 
 // The engine's debug log. Lines are kept (the last few thousand) so tests and tools can read

@@ -2,6 +2,8 @@
 // The preference store: key → text entries kept in one file in the user's data folder.
 // Save() replaces the file atomically (temporary file in the same folder, flushed, renamed over
 // the old one, folder flushed), so a crash at any moment leaves the old or the new file.
+// A save that fails (a read-only folder, a full disk) leaves the old file as it was, keeps the
+// changes for the next save, and tells the player once; a later save that works says so.
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,11 +14,16 @@ namespace engine {
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::string filePath);
-    // Reads the file. A missing file is an empty store; a file that cannot be understood is
-    // kept aside as "<file>.unreadable-<n>" and the store starts empty. Returns false then.
+    // Reads the file. A missing file is an empty store. A file that is not a JSON object is
+    // kept aside as "<file>.unreadable-<n>" and the store starts empty; entries that are not
+    // texts are left out one by one (each logged) and the file is kept aside the same way.
+    // Returns false in both cases. A file that exists but cannot be read at all is never
+    // replaced: every Save of this store then fails (the store starts empty).
     bool Load();
     // Writes every entry; false (and the old file untouched) when it could not.
     bool Save();
+    // Why the last save failed; empty after one that worked.
+    const std::string& saveError() const { return saveError_; }
 
     void SetString(const std::string& key, const std::string& value);
     std::string GetString(const std::string& key, const std::string& def = "") const;
@@ -32,9 +39,13 @@ public:
     static std::function<void(SaveStage)> saveHook;
 
 private:
+    bool Write(std::string& why);
+
     std::string path_;
     std::map<std::string, std::string> entries_;
     bool dirty_ = false;
+    std::string unreadable_;  // why the existing file could not be read; it is not replaced then
+    std::string saveError_;
 };
 
 // The process-wide store the game uses, opened on first use at

@@ -36,6 +36,8 @@ public:
     explicit DesktopHost(Config config);
 
     std::string Invoke(Bridge bridge, int code, const std::string& msg) override;
+    // Shown as a notice.
+    void TellPlayer(const std::string& text) override { Notice(text); }
 
     // The next message for the player, if any.
     bool TakeNotice(std::string& text);

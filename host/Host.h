@@ -13,6 +13,9 @@ public:
     virtual ~Host() = default;
     // A call into the host; blocks until it answers.
     virtual std::string Invoke(Bridge bridge, int code, const std::string& msg) = 0;
+    // A message for the player that comes from below the game rather than from a bridge call
+    // (progress that cannot be saved). A host shows it the way it shows its own messages.
+    virtual void TellPlayer(const std::string& text) { (void)text; }
 
     // Callbacks the host sends to a bridge, "code,message"; the game takes them on the main
     // thread at the start of a frame.

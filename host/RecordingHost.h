@@ -22,6 +22,9 @@ public:
     };
 
     std::string Invoke(Bridge bridge, int code, const std::string& msg) override;
+    // Kept in `told`, in order.
+    void TellPlayer(const std::string& text) override { told.push_back(text); }
+    std::vector<std::string> told;
 
     // The reply to every call of (bridge, code) from now on.
     void SetReply(Bridge bridge, int code, std::string reply);

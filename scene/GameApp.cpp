@@ -86,6 +86,12 @@ void GameApp::Boot() {
         options_.storedUser = nullptr;  // stored once; a relaunch finds what the game saved
         options_.storedPrefs.clear();
     }
+    if (!engine::Application::tellPlayer) {
+        installedTell_ = true;
+        engine::Application::tellPlayer = [this](const std::string& text) {
+            if (host_) host_->TellPlayer(text);
+        };
+    }
     if (!engine::Application::captureScreenshot) {
         installedCapture_ = true;
         engine::Application::captureScreenshot = [this](const std::string& path) {
@@ -123,6 +129,10 @@ void GameApp::Shutdown() {
         installedCapture_ = false;
     }
     engine::PlayerPrefs::Close();
+    if (installedTell_) {
+        engine::Application::tellPlayer = nullptr;
+        installedTell_ = false;
+    }
 }
 
 void GameApp::Relaunch() {

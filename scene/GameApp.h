@@ -132,6 +132,7 @@ private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
     bool installedCapture_ = false;
+    bool installedTell_ = false;
     std::unique_ptr<engine::World> world_;
 };
 
