@@ -274,10 +274,11 @@ void Animator::Awake() {
     baseKnown_ = true;
 }
 
-void Animator::OnEnable() { Enter(defaultValue); }
+void Animator::OnEnable() { Enter(keepStateOnDisable && valueSet_ ? value_ : defaultValue); }
 
 void Animator::SetInteger(const std::string& param, int value) {
     if (param != "AnimState") return;
+    valueSet_ = true;
     if (value == value_ && playing_) return;
     Enter(value);
 }

@@ -190,12 +190,15 @@ struct AnimClip {
 };
 
 // The animation controller stand-in: one integer parameter ("AnimState") picks a state, each
-// with a clip. Enabling the controller starts it anew at the default state (parameter 0).
+// with a clip. Enabling the controller starts it anew at the default state (parameter 0), or,
+// with `keepStateOnDisable`, at the state the parameter names (so a value set while the
+// controller was disabled, or before it was enabled again, holds).
 class Animator : public ComponentOf<Animator> {
 public:
     std::map<int, AnimClip> states;
     bool unscaledTime = true;
     int defaultValue = 0;
+    bool keepStateOnDisable = false;
     // Raised with the clip's name when a non-looping clip reaches its end.
     Event<const std::string&> onClipEnd;
 
@@ -207,7 +210,10 @@ public:
     float stateTime() const { return time_; }
     bool playing() const { return playing_; }
     Animator() = default;
-    Animator(const Animator& o) : ComponentOf<Animator>(o), states(o.states), unscaledTime(o.unscaledTime), defaultValue(o.defaultValue) {}
+    Animator(const Animator& o)
+        : ComponentOf<Animator>(o), states(o.states), unscaledTime(o.unscaledTime), defaultValue(o.defaultValue),
+          keepStateOnDisable(o.keepStateOnDisable), value_(o.keepStateOnDisable ? o.value_ : 0),
+          valueSet_(o.keepStateOnDisable && o.valueSet_) {}
 
 protected:
     void Awake() override;
@@ -218,6 +224,7 @@ private:
     void Enter(int value);
     void Apply(float t);
     int value_ = 0;
+    bool valueSet_ = false;  // SetInteger has named a state
     float time_ = 0;
     bool playing_ = false;
     Vec3 baseScale_{1, 1, 1};

@@ -68,6 +68,9 @@ Object* BuildItemTemplate(World& w, Object* parent) {
     now.ease = Ease::easeOutCubic;
     now.loop = true;
     anim->states = {{0, rest}, {1, now}};
+    // The list fills its items as it is shown, before the items are enabled again: the state it
+    // set must hold.
+    anim->keepStateOnDisable = true;
 
     Text* day = Label(w, b, "labDay", "DAY", {0, 0.5f}, {70, 22}, {120, 34}, 24, Theme::Ink);
     Text* index = Label(w, b, "labIndex", "01", {0, 0.5f}, {70, -16}, {120, 46}, 40, Theme::Ink);

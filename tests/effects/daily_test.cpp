@@ -148,6 +148,23 @@ TEST_F(DailyScene, CounterSixStartsTheCycleAgainAndEachShowingClaimsOnce) {
     EXPECT_EQ(GameUser::Instance()->keepStars, 300) << "shown twice, claimed twice";
 }
 
+// Every showing marks the current day, not only the first (the items are made once and enabled
+// again after the list has filled them).
+TEST_F(DailyScene, EveryShowingMarksTheCurrentDay) {
+    GameUser::Instance()->keepPlayTims = 4;
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        Open();
+        for (int i = 0; i < 5; ++i) {
+            Animator* a = ItemFor(i)->animater.Get();
+            EXPECT_EQ(a->GetInteger("AnimState"), i == 3 ? 1 : 0) << i;
+            EXPECT_EQ(a->CurrentStateName(), i == 3 ? "Today" : "Idle") << i;
+        }
+        Claim();
+        ASSERT_FALSE(daily->object()->activeSelf());
+    }
+}
+
 TEST_F(DailyScene, ClaimWithoutADayDoesNothing) {
     for (int counter : {0, -2}) {
         SCOPED_TRACE(counter);
