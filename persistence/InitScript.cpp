@@ -10,6 +10,7 @@
 #include "persistence/Storage.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/utils.h"
+#include "screens/DailyPanel.h"
 #include "screens/UIManager.h"
 
 std::int32_t InitScript::version = GameUser::kDefaultVersion;
@@ -27,6 +28,7 @@ void InitScript::InitAll() {
     Localization::getInstance()->Init();
     AudioSystem::Init();
     GameUser::ReadFromLocal();
+    DailyPanel::RepairDayCounter();
     if (engine::Application::platform == engine::RuntimePlatform::IPhone) {
         isLoginGameCenter = true;
     } else if (engine::Application::platform == engine::RuntimePlatform::Android) {

@@ -140,6 +140,12 @@ DailyPanel* BuildDailyList(World& w, Object* parent) {
                        sprites::RoundedRect("dayComingB", 120, 120, 28, Color::Rgb(0xDCD4C2))};
 
     Ref<DailyPanel> ref(panel);
+    // The close control sits on the card's corner, clear of the longest title (Italian) and, on a
+    // 3:4 screen, of the star counter above the card.
+    RoundButton(w, card, "CloseBtn", {1, 1}, {-14, -24}, 66, Theme::Quiet, Pictures::IconClose(), "DailyPanel.OnClose",
+                [ref] {
+                    if (auto* p = ref.Get()) p->OnClose();
+                });
     WideButton(w, card, "ClaimBtn", {0.5f, 0}, {0, 90}, {340, 100}, Theme::Primary, "labClaim", "Claim", Sprite{},
                "DailyPanel.OnClaim", [ref] {
                    if (auto* p = ref.Get()) p->OnClaim();

@@ -10,6 +10,7 @@
 #include "presentation/AudioSystem.h"
 #include "screens/DailyItem.h"
 #include "screens/FlyStar.h"
+#include "screens/KeyBoardListener.h"
 #include "screens/ListView.h"
 #include "screens/UIManager.h"
 
@@ -30,11 +31,17 @@ int DailyPanel::RewardDayFor(int keepPlayTims) {
 
 void DailyPanel::OnEnable() {
     BasePanel::OnEnable();
+    if (auto* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &DailyPanel::OnClose);
     rewardDay = RewardDayFor(GameUser::Instance()->keepPlayTims);
     ListView* list = listView.Get();
     if (!list) return;
     if (list->maxNum <= 0) list->Init(0, maxIndex, this, &DailyPanel::OnItemShow);
     list->RefreshView(0);
+}
+
+void DailyPanel::OnDisable() {
+    BasePanel::OnDisable();
+    if (auto* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Remove(this, &DailyPanel::OnClose);
 }
 
 void DailyPanel::OnBackPanel() { isEnd = false; }
@@ -97,6 +104,12 @@ void DailyPanel::OnClaim() {
     ReturnToPrePanel();
 }
 
+void DailyPanel::OnClose() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("click", false, 0.1f);
+    ReturnToPrePanel();
+}
+
 std::string DailyPanel::LocalDate() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -115,6 +128,17 @@ bool IsDate(const std::string& s) {
     return true;
 }
 }  // namespace
+
+void DailyPanel::RepairDayCounter() {
+    GameUser* user = GameUser::Instance();
+    if (user->keepPlayTims > 0) return;
+    if (user->keepPlayTims < 0 || !user->dateStr.empty())
+        engine::Debug::Log("user record: the day counter " + std::to_string(user->keepPlayTims) +
+                           (user->dateStr.empty() ? std::string{} : " with the date " + user->dateStr) +
+                           " counts no day; it starts again from 0");
+    user->keepPlayTims = 0;
+    user->dateStr.clear();
+}
 
 bool DailyPanel::CountPlayDay() {
     std::string now = today ? today() : LocalDate();

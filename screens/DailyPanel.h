@@ -31,6 +31,9 @@ public:
     void OnItemShow(engine::Object* item, int index);
     // The claim control.
     void OnClaim();
+    // The close control and the back key: back to the panel the list was opened from, nothing
+    // claimed.
+    void OnClose();
     // Shows the list over `from` (the menu's control): `from` goes busy and becomes the panel the
     // list returns to, as the menu does for its other screens. Returns at once while `from` is
     // busy or the list is already shown.
@@ -45,6 +48,12 @@ public:
     // record is saved. True when it counted. A counter below 0 (a damaged record) starts again
     // from 0.
     static bool CountPlayDay();
+    // Puts right a day counter that counts no day (0 or below) next to a stored date, as a
+    // damaged or hand-edited record can have: that date was never counted, so it is dropped and
+    // the counter starts from 0; the day the game starts on then counts as day 1. Without this a
+    // counter of 0 with today's date would give no day to claim until tomorrow. Run when the
+    // record has been read, before anything counts the day or shows the list.
+    static void RepairDayCounter();
     // Today's local date, "yyyy-MM-dd"; replaceable so tests can move the calendar.
     static std::function<std::string()> today;
     static std::string LocalDate();
@@ -57,4 +66,5 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };

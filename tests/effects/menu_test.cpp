@@ -91,6 +91,61 @@ TEST_F(MenuScene, DailyRewardFromTheMenuPaysTheDayAndTheCounterCountsTheStarsIn)
     EXPECT_EQ(Counter(), "300");
 }
 
+// A stored day counter that counts no day next to a date (today's, or one ahead after the clock
+// was set back) is put right when the record is read: today is day 1 and can be claimed. (The
+// boot puts the calendar back to the real one, so "today" is the real date here.)
+TEST_F(MenuScene, ADayCounterThatCountsNoDayIsRepairedAtStart) {
+    today = DailyPanel::LocalDate();
+    struct Stored {
+        int counter;
+        std::string date;
+    };
+    for (const Stored& st : {Stored{0, today}, Stored{-3, today}, Stored{0, "2999-01-01"}, Stored{-1, ""}}) {
+        SCOPED_TRACE(std::to_string(st.counter) + " " + st.date);
+        Boot([st](GameUser& u) {
+            u.keepPlayTims = st.counter;
+            u.dateStr = st.date;
+        });
+        EXPECT_EQ(GameUser::Instance()->keepPlayTims, 1);
+        EXPECT_EQ(GameUser::Instance()->dateStr, today);
+        ASSERT_TRUE(app->Press("DailyPanel.OpenFrom"));
+        app->RunFor(0.4);
+        auto* daily = Find<DailyPanel>();
+        EXPECT_EQ(daily->rewardDay, 0);
+        ASSERT_TRUE(app->Press("DailyPanel.OnClaim"));
+        EXPECT_EQ(GameUser::Instance()->keepStars, 200);
+        app->RunFor(0.6);
+        EXPECT_FALSE(Shown(daily));
+        EXPECT_TRUE(app->CanPress("MenuPanel.OnStartGame"));
+    }
+}
+
+// The list closes without a claim by its close control or the back key, back to a working menu.
+TEST_F(MenuScene, TheDailyListClosesByItsControlOrTheBackKey) {
+    Boot([](GameUser& u) {
+        u.keepPlayTims = 0;
+        u.dateStr = "";
+    });
+    auto* daily = Find<DailyPanel>();
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "close control");
+        ASSERT_TRUE(app->Press("DailyPanel.OpenFrom"));
+        app->RunFor(0.4);
+        ASSERT_TRUE(Shown(daily));
+        if (backKey) {
+            app->PressBack();
+        } else {
+            ASSERT_TRUE(app->Press("DailyPanel.OnClose"));
+        }
+        app->RunFor(0.6);
+        EXPECT_FALSE(Shown(daily));
+        EXPECT_TRUE(Shown(menu()));
+        EXPECT_FALSE(menu()->isEnd);
+        EXPECT_TRUE(app->CanPress("MenuPanel.OnStartGame"));
+        EXPECT_EQ(GameUser::Instance()->keepStars, 100) << "nothing claimed";
+    }
+}
+
 TEST_F(MenuScene, HowToPlayFromTheMenuInThePlayersLanguageClosesBackToTheMenu) {
     Boot({}, "fr");
     ASSERT_TRUE(app->Press("MenuPanel.OnHowToPlay"));
