@@ -303,14 +303,13 @@ int ChildMain(const std::string& what, const std::string& who, double startMs) {
         return 0;
     }
     if (what == "memory") {
-        // Play, then the milestone dialog with its celebration, for a few seconds each.
+        // Play, then the milestone dialog with its celebration for ten seconds.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         if (game) {
-            for (Scene s : {Scene::Play, Scene::Celebration}) {
-                Game g;
-                if (!g.Open(s, true)) return 2;
-                for (int i = 0; i < 300; ++i) g.Frame();
-            }
+            // One session: the game is played until the milestone dialog opens over it.
+            Game g;
+            if (!g.Open(Scene::Celebration, true)) return 2;
+            for (int i = 0; i < 600; ++i) g.Frame();
         } else {
             Plain p;
             std::string error;

@@ -291,11 +291,11 @@ void Object::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-void Object::CollectActive(std::vector<Component*>& out) {
+void Object::CollectActive(std::vector<Component*>& out, bool forUpdate) {
     if (!activeSelf_) return;
     for (auto& c : components_)
-        if (c->enabled_ && !c->destroyed_) out.push_back(c.get());
-    for (auto& ch : children_) ch->CollectActive(out);
+        if (c->enabled_ && !c->destroyed_ && !(forUpdate && c->started_ && c->updateIsEmpty_)) out.push_back(c.get());
+    for (auto& ch : children_) ch->CollectActive(out, forUpdate);
 }
 
 }  // namespace engine

@@ -108,7 +108,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A class that does not override Update reaches this one, which marks it: from then on the
+    // frame's update list leaves the component out (most components only hold data).
+    virtual void Update() { updateIsEmpty_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -128,6 +130,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool updateIsEmpty_ = false;
 };
 
 // Every concrete component derives from ComponentOf<Self> so that templates can be cloned.
@@ -250,7 +253,9 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     void SetWorldRecursive(World* w);
     void PropagateActivation(bool wasActive);
-    void CollectActive(std::vector<Component*>& out);
+    // The enabled components of this object and its active descendants; with `forUpdate`, less
+    // those already started whose class has no Update of its own.
+    void CollectActive(std::vector<Component*>& out, bool forUpdate = false);
 
     std::string name_;
     World* world_ = nullptr;

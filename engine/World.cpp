@@ -227,7 +227,7 @@ void World::Step(double dt) {
     std::vector<Component*> list;
     list.swap(updateList_);
     list.clear();
-    for (auto& r : roots_) r->CollectActive(list);
+    for (auto& r : roots_) r->CollectActive(list, true);
     for (Component* c : list)
         if (!c->started_ && c->IsActiveAndEnabled()) {
             c->started_ = true;

@@ -98,13 +98,25 @@ void Renderer::EndFrame() {
         for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second.last > 2 ? seen_.erase(it) : std::next(it);
     if (frame_ % 30 != 0) return;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second.ref.expired() || frame_ - it->second.lastUsed > 600) {
-            for (SDL_Texture* t : it->second.levels)
+        SpriteTex& e = it->second;
+        if (e.ref.expired() || frame_ - e.lastUsed > 600) {
+            for (SDL_Texture* t : e.levels)
                 if (t) SDL_DestroyTexture(t);
             it = sprites_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // On the software renderer a picture that has stopped moving is drawn from its bakes:
+        // its whole-picture textures go after a second, and its smaller copies with them.
+        if (soft_ && frame_ - e.texturesUsed > 60) {
+            for (SDL_Texture*& t : e.levels)
+                if (t) {
+                    SDL_DestroyTexture(t);
+                    t = nullptr;
+                }
+            for (std::size_t i = 1; i < e.pixels.size(); ++i) std::vector<std::uint32_t>().swap(e.pixels[i]);
+            e.premul.clear();
+        }
+        ++it;
     }
 }
 
@@ -193,6 +205,7 @@ SDL_Texture* Renderer::Level(const Sprite& s, int level, int& w, int& h) {
     if (!px) return nullptr;
     auto& e = sprites_[s.get()];
     if (static_cast<int>(e.levels.size()) <= level) e.levels.resize(static_cast<std::size_t>(level) + 1, nullptr);
+    e.texturesUsed = frame_;
     if (e.levels[static_cast<std::size_t>(level)]) return e.levels[static_cast<std::size_t>(level)];
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
@@ -591,6 +604,7 @@ const std::vector<std::uint32_t>* Renderer::Premultiplied(const Sprite& s, int l
     const std::vector<std::uint32_t>* px = Pixels(s, level, w, h);
     if (!px) return nullptr;
     auto& e = sprites_[s.get()];
+    e.texturesUsed = frame_;
     if (static_cast<int>(e.premul.size()) <= level) e.premul.resize(static_cast<std::size_t>(level) + 1);
     auto& out = e.premul[static_cast<std::size_t>(level)];
     if (out.empty()) {

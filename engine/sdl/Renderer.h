@@ -46,7 +46,7 @@ public:
     std::size_t bakedCacheSize() const { return baked_.size(); }
     std::size_t cacheBytes() const { return cacheBytes_; }
     // What the bakes and texts may hold together; the least recently drawn go first.
-    static constexpr std::size_t kCacheBudget = 16u * 1024 * 1024;
+    static constexpr std::size_t kCacheBudget = 8u * 1024 * 1024;
     bool software() const { return soft_; }
     SDL_Renderer* sdl() const { return r_; }
 
@@ -57,6 +57,7 @@ private:
         std::vector<std::vector<std::uint32_t>> pixels;  // the levels' pixels, 0xRRGGBBAA
         std::vector<std::vector<std::uint32_t>> premul;  // premultiplied, 0xAARRGGBB, for BlitMoving
         long long lastUsed = 0;
+        long long texturesUsed = 0;  // software: the textures serve only while something moves
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
