@@ -320,7 +320,9 @@ int ChildMain(const std::string& what, const std::string& who, double startMs) {
         return 0;
     }
     if (what == "gl-menu" || what == "gl-play") {
-        // CPU time per frame with the hardware renderer (OpenGL); the caller gives the display.
+        // CPU time per frame with the hardware renderer (OpenGL) on the caller's X display (the
+        // frame benchmarks before chose the dummy driver for themselves).
+        setenv("SDL_VIDEODRIVER", "x11", 1);
         const int frames = 300;
         double cpu = 0;
         if (game) {
