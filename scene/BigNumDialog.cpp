@@ -1,6 +1,7 @@
 #include "scene/BigNumDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/GameMain.h"
@@ -78,6 +79,13 @@ void MilestoneGoal::Refresh() {
             if (it != board->NumSprite.end()) im->sprite = it->second;
             else if (next >= 8192 && !board->numSprite.empty()) im->sprite = board->numSprite.back();
         }
+    auto fit = [](engine::Text* t, int font) {
+        if (!t || font <= 0) return;
+        const std::size_t digits = t->text.size();
+        t->fontSize = digits <= 4 ? font : static_cast<int>(font * 4 / (digits + 1));
+    };
+    fit(nextText.Get(), nextFont);
+    fit(numberText.Get(), numberFont);
     if (auto* t = scoreText.Get()) t->text = std::to_string(user->MyScorce);
     if (auto* t = bestText.Get()) t->text = std::to_string(std::max(user->bestRecord, user->MyScorce));
 }
@@ -105,20 +113,26 @@ BigNumParts BuildBigNumPanel(engine::World& w, engine::Object* canvas, GameMain*
     Label(w, card, "labBigNumAsk", "A new biggest number!", {0.5f, 1}, {0, -122}, {560, 50}, 30, Theme::Ink, false);
 
     // The number's own picture, as the board shows it.
-    engine::Object* pic = Rect(w, card, "BlockImage", {0.5f, 0.5f}, numberAt, {250, 250});
-    panel->BlockImage = AddImage(pic, BlockPictures()[5], Theme::Light);
-    panel->BlockText = Label(w, pic, "BlockText", "64", {0.5f, 0.5f}, {0, 0}, {240, 120}, 84, Theme::Light);
+    // Every block picture has the same size, so the scale suits whichever number it shows.
+    const float k = TileScale(BlockPictures()[5], 250);
+    panel->BlockImage = ScaledPicture(w, card, "BlockImage", {0.5f, 0.5f}, numberAt, 250, BlockPictures()[5]);
+    panel->BlockText = Label(w, panel->BlockImage->object(), "BlockText", "64", {0.5f, 0.5f}, {0, 0}, {240 / k, 120 / k},
+                             static_cast<int>(std::lround(84 / k)), Theme::Light);
 
     // The host draws its native ad over this placeholder; where it draws none (the desktop), the
     // placeholder shows the next number to reach, the score and the best.
     engine::Object* ad = Rect(w, card, "nativeBg", {0.5f, 0.5f}, {0, -131}, {560, 300});
     panel->nativeBg = AddImage(ad, Pictures::RoundedCard(), Color::Rgb(0xEFE8DA));
     auto* goal = ad->AddComponent<MilestoneGoal>();
+    goal->numberText = panel->BlockText;
+    goal->numberFont = panel->BlockText->fontSize;
     engine::Object* left = Rect(w, ad, "NextGoal", {0.5f, 0.5f}, {-140, 0}, {260, 280});
     Label(w, left, "labNextGoal", "NEXT GOAL", {0.5f, 1}, {0, -30}, {256, 40}, 20, Theme::InkSoft);
-    engine::Object* next = Rect(w, left, "NextImage", {0.5f, 0.5f}, {0, -24}, {150, 150});
-    goal->nextImage = AddImage(next, BlockPictures()[6], Theme::Light);
-    goal->nextText = Label(w, next, "NextText", "128", {0.5f, 0.5f}, {0, 0}, {144, 80}, 50, Theme::Light);
+    const float n = TileScale(BlockPictures()[6], 150);
+    goal->nextImage = ScaledPicture(w, left, "NextImage", {0.5f, 0.5f}, {0, -24}, 150, BlockPictures()[6]);
+    goal->nextText = Label(w, goal->nextImage->object(), "NextText", "128", {0.5f, 0.5f}, {0, 0}, {144 / n, 80 / n},
+                           static_cast<int>(std::lround(50 / n)), Theme::Light);
+    goal->nextFont = goal->nextText->fontSize;
     engine::Object* rule = Rect(w, ad, "Rule", {0.5f, 0.5f}, {0, 0}, {2, 230});
     AddImage(rule, Pictures::Square(), Theme::InkSoft.WithAlpha(0.3f));
     engine::Object* right = Rect(w, ad, "Scores", {0.5f, 0.5f}, {140, 0}, {260, 280});

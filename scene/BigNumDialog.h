@@ -18,6 +18,10 @@ public:
     engine::Ref<engine::Text> nextText;
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::Text> bestText;
+    // The dialog's own number (BlockText) and the next number keep to their tiles: from five
+    // digits on, their font shrinks with the number's length.
+    engine::Ref<engine::Text> numberText;
+    int numberFont = 0, nextFont = 0;  // their sizes for up to four digits
 
     MilestoneGoal() = default;
     MilestoneGoal(const MilestoneGoal&) = default;
@@ -26,6 +30,7 @@ public:
         nextText = m.Remap(nextText);
         scoreText = m.Remap(scoreText);
         bestText = m.Remap(bestText);
+        numberText = m.Remap(numberText);
     }
 
 protected:

@@ -1,5 +1,7 @@
 #include "scene/HowToPlayScene.h"
 
+#include <cmath>
+
 #include "scene/BoardPictures.h"
 #include "scene/DailyScene.h"
 #include "scene/PanelsKit.h"
@@ -27,8 +29,11 @@ Object* Picture(World& w, Object* parent, const std::string& name, Vec2 pos, Vec
 // A little numbered block, drawn with the board's own picture of its number (2, 4 or 8).
 Object* Block(World& w, Object* parent, const std::string& num, Vec2 pos, float size = 40) {
     const std::size_t index = num == "8" ? 2 : num == "4" ? 1 : 0;
-    Object* b = Picture(w, parent, "block" + num, pos, {size, size}, BlockPictures()[index], Theme::Light);
-    Label(w, b, "num" + num, num, kCentre, {0, 0}, {size, size}, static_cast<int>(size * 0.55f), Theme::Light);
+    const Sprite& tile = BlockPictures()[index];
+    const float k = TileScale(tile, size);
+    Object* b = ScaledPicture(w, parent, "block" + num, kCentre, pos, size, tile)->object();
+    Label(w, b, "num" + num, num, kCentre, {0, 0}, {size / k, size / k}, static_cast<int>(std::lround(size * 0.55f / k)),
+          Theme::Light);
     return b;
 }
 

@@ -1,5 +1,7 @@
 #include "scene/Panels.h"
 
+#include <cmath>
+
 #include "board/GameMain.h"
 #include "board/RevivePanel.h"
 #include "persistence/LocalizationText.h"
@@ -53,9 +55,12 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
     // The blocks are the board's own pictures of 2, 4, 8 and 16.
     const char* nums[] = {"2", "4", "8", "16"};
     for (int i = 0; i < 4; ++i) {
-        Object* b = Rect(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.85f}, {-162.0f + 108 * i, 0}, {88, 88});
-        AddImage(b, BlockPictures()[static_cast<std::size_t>(i)], Theme::Light);
-        Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {88, 88}, 40, Theme::Light);
+        const engine::Sprite& tile = BlockPictures()[static_cast<std::size_t>(i)];
+        const float k = TileScale(tile, 88);
+        Object* b = ScaledPicture(w, root, std::string("LogoBlock") + nums[i], {0.5f, 0.85f}, {-162.0f + 108 * i, 0}, 88,
+                                  tile)->object();
+        Label(w, b, std::string("LogoNum") + nums[i], nums[i], kCentre, {0, 0}, {88 / k, 88 / k},
+              static_cast<int>(std::lround(40 / k)), Theme::Light);
     }
     Label(w, root, "labTitle", "Qorb Block", {0.5f, 0.75f}, {0, 0}, {680, 110}, 86, Theme::Light);
 

@@ -267,6 +267,20 @@ engine::Image* AddImage(engine::Object* o, engine::Sprite sprite, Color color, b
     return im;
 }
 
+float TileScale(const engine::Sprite& sprite, float size) {
+    if (!sprite || sprite->width <= 0 || sprite->pixelsPerUnit <= 0) return 1;
+    return size / (sprite->width * 100.0f / sprite->pixelsPerUnit);
+}
+
+engine::Image* ScaledPicture(engine::World& w, engine::Object* parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                             float size, engine::Sprite sprite) {
+    const float k = TileScale(sprite, size);
+    const float own = size / k;
+    engine::Object* o = Rect(w, parent, name, anchor, pos, {own, own * (sprite && sprite->width > 0 ? static_cast<float>(sprite->height) / sprite->width : 1)});
+    o->SetLocalScale({k, k, 1});
+    return AddImage(o, std::move(sprite), Theme::Light);
+}
+
 engine::Text* Label(engine::World& w, engine::Object* parent, const std::string& name, const std::string& text,
                     Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color color, bool bold, engine::TextAnchor align) {
     engine::Object* o = Rect(w, parent, name, anchor, pos, size);

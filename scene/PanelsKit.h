@@ -61,6 +61,15 @@ engine::Object* Rect(engine::World& w, engine::Object* parent, const std::string
 engine::Object* Stretch(engine::World& w, engine::Object* parent, const std::string& name, float left = 0,
                         float bottom = 0, float right = 0, float top = 0);
 engine::Image* AddImage(engine::Object* o, engine::Sprite sprite, engine::Color color, bool raycast = false);
+// A picture drawn `size` units wide in its own proportions: its rect is the picture's own size
+// in canvas units, scaled down or up, so that the picture's rounded corners shrink and grow
+// with it (a rect of another size would keep them at their drawn size, as for cards). Things
+// placed on it are in its unscaled units: a label on a tile of `size` needs its font size
+// times TileScale.
+engine::Image* ScaledPicture(engine::World& w, engine::Object* parent, const std::string& name, engine::Vec2 anchor,
+                             engine::Vec2 pos, float size, engine::Sprite sprite);
+// How much a ScaledPicture of `size` units is scaled.
+float TileScale(const engine::Sprite& sprite, float size);
 // A text object; name it after its label key when it shows a caption (it is then localised each
 // time its panel is shown), and after anything else when it shows a number.
 engine::Text* Label(engine::World& w, engine::Object* parent, const std::string& name, const std::string& text,

@@ -132,14 +132,19 @@ TEST_F(LookTest, TheMilestoneShowsItsNumberUntintedUnderTheTitleAndTheNextGoal) 
 }
 
 TEST_F(LookTest, PastTheLastPictureTheNextGoalSharesIt) {
-    BootWith({Cell(7, 0, "4096"), Cell(7, 1, "4096")}, [](GameUser& u) { u.curMaxNum = 4096; });
+    BootWith({Cell(7, 0, "8192"), Cell(7, 1, "8192")}, [](GameUser& u) { u.curMaxNum = 8192; });
     Play();
     BigNumPanel* dialog = ui()->bigNumPanel.Get();
     ASSERT_TRUE(app->RunUntil([&] { return Shown(dialog->object()); }, 3.0));
     auto* goal = dialog->nativeBg->object()->GetComponent<scene::MilestoneGoal>();
-    EXPECT_EQ(goal->nextText->text, "16384");
+    EXPECT_EQ(dialog->BlockText->text, "16384");
+    EXPECT_EQ(goal->nextText->text, "32768");
     EXPECT_EQ(goal->nextImage->sprite, GetPosition::MyselfInstance->numSprite.back());
     EXPECT_EQ(goal->bestText->text, std::to_string(GameUser::Instance()->MyScorce));  // the score beats the best
+    // Five digits take a smaller font than four, on the dialog's tile and on the next one's.
+    app->Step();
+    EXPECT_LT(dialog->BlockText->fontSize, goal->numberFont);
+    EXPECT_LT(goal->nextText->fontSize, goal->nextFont);
 }
 
 // The hammer's use control looks unavailable and tells the time left while the hammer

@@ -181,6 +181,14 @@ TEST_P(Screens, MilestoneDialog) {
     EXPECT_TRUE(Near(c, scene::BlockColour(5))) << c.r << "," << c.g << "," << c.b;
 }
 
+TEST_P(Screens, MilestoneDialogPastTheLastPicture) {
+    Boot({Cell(7, 0, "8192"), Cell(7, 1, "8192")}, [](GameUser& u) { u.curMaxNum = 8192; });
+    Start();
+    ASSERT_TRUE(app_->RunUntil([&] { return Shown(ui()->bigNumPanel->object()); }, 3.0));
+    Frames(0.5);
+    Save("milestone_16384");
+}
+
 TEST_P(Screens, HammerDialogReadyAndCoolingDown) {
     Boot({Cell(7, 0, "2"), Cell(7, 1, "4"), Cell(7, 2, "8")});
     Start();

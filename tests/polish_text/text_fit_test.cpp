@@ -87,12 +87,16 @@ protected:
         auto* t = o->GetComponent<engine::Text>();
         Rect r = RectOf(o);
         int w = 0, h = 0;
-        fonts_->Measure(text, t->fontSize, t->bold, t->wrap ? static_cast<int>(r.w) : 0, w, h);
+        fonts_->Measure(text, Px(o), t->bold, t->wrap ? static_cast<int>(r.w) : 0, w, h);
         int a = static_cast<int>(t->alignment);
         int ha = a % 3, va = a / 3;  // upper, middle, lower rows of TextAnchor
         float x = ha == 0 ? r.x : ha == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
         float y = va == 0 ? r.y + r.h - h : va == 2 ? r.y : r.y + (r.h - h) / 2;
         return {x, y, static_cast<float>(w), static_cast<float>(h)};
+    }
+    // A text is drawn at its font size times its scale (a label on a scaled tile).
+    static int Px(const Object* o) {
+        return static_cast<int>(std::lround(o->GetComponent<engine::Text>()->fontSize * std::fabs(o->rectTransform()->WorldScale().y)));
     }
     static float Top(const Rect& r) { return r.y + r.h; }
     static float Right(const Rect& r) { return r.x + r.w; }
@@ -349,10 +353,10 @@ TEST_P(EveryCaption, FitsItsLabel) {
                 if (text.empty()) continue;
                 ++checked;
                 int w = 0, h = 0;
-                fonts_->Measure(text, t->fontSize, t->bold, t->wrap ? static_cast<int>(r.w) : 0, w, h);
+                fonts_->Measure(text, Px(s.object), t->bold, t->wrap ? static_cast<int>(r.w) : 0, w, h);
                 const std::string where = Path(s.object, panel.get()) + " in " + kLanguages[i] + ": \"" + text + "\"";
                 int lineW = 0, lineH = 0;
-                fonts_->Measure("M", t->fontSize, t->bold, 0, lineW, lineH);
+                fonts_->Measure("M", Px(s.object), t->bold, 0, lineW, lineH);
                 EXPECT_LE(w, r.w + 1) << where << " is " << w << " wide in a label of " << r.w;
                 // One line may fill its label to the glyphs' full height; more lines must fit.
                 if (h > lineH) {
@@ -360,7 +364,7 @@ TEST_P(EveryCaption, FitsItsLabel) {
                 }
                 if (t->wrap && text.find('\n') == std::string::npos && EndsInCjk(text)) {
                     int w2 = 0, h2 = 0;
-                    fonts_->Measure(DropLast(text), t->fontSize, t->bold, static_cast<int>(r.w), w2, h2);
+                    fonts_->Measure(DropLast(text), Px(s.object), t->bold, static_cast<int>(r.w), w2, h2);
                     EXPECT_EQ(h, h2) << where << " leaves its last character alone on a line";
                 }
             }
