@@ -1,10 +1,9 @@
 #include "persistence/Settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -28,13 +27,13 @@ GameSettings Load() {
     GameSettings s;
     if (auto text = engine::Resources::ReadText("settings.json"))
         GameSettings::ApplyText(s, *text, engine::Resources::PathOf("settings.json"));
+    // The data folder is the player's own, beside the save: a salt taken from there would let
+    // anyone sign a record of their own making. A settings file there is not read.
     std::string local = engine::Application::persistentDataPath() + "/settings.json";
-    std::ifstream in(local, std::ios::binary);
-    if (in) {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        GameSettings::ApplyText(s, ss.str(), local);
-    }
+    if (engine::files::IsFile(local))
+        engine::Debug::Log("settings: " + local +
+                           " is not read; the game's settings come from the installed settings.json and the "
+                           "environment only");
     if (const char* e = std::getenv("QORB_STORAGE_SALT")) ApplySalt(s, e, "QORB_STORAGE_SALT");
     if (const char* e = std::getenv("QORB_TN_INIT_TEXT")) s.tnInitText = e;
     if (const char* e = std::getenv("QORB_ANDROID_LEADERBOARD")) s.androidLeaderboard = e;

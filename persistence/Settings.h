@@ -4,9 +4,11 @@
 //
 // They are read once, in this order, each level overriding the one before:
 //   1. the compiled-in defaults below;
-//   2. assets/settings.json (shipped with the game);
-//   3. settings.json in the user's data folder (an installation's own);
-//   4. the environment: QORB_STORAGE_SALT, QORB_TN_INIT_TEXT, QORB_ANDROID_LEADERBOARD.
+//   2. assets/settings.json (installed with the game);
+//   3. the environment: QORB_STORAGE_SALT, QORB_TN_INIT_TEXT, QORB_ANDROID_LEADERBOARD (for
+//      packagers and tests).
+// A settings.json in the user's data folder is not read (that folder is the player's, beside the
+// save, and the salt signs the save); its presence is logged.
 // A value that is missing keeps the previous level; one that is unusable (wrong type, or a salt
 // that is not 17 printable ASCII characters) is logged and keeps the previous level too.
 #include <string>

@@ -2,6 +2,8 @@
 
 #include "FreshProcess.h"
 #include "engine/Prefs.h"
+#include "persistence/GameUser.h"
+#include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
 
@@ -71,18 +73,38 @@ TEST_F(Storage_, InitWritesTheVersionEntryOnlyWhenItIsMissing) {
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("key_sound_s"));
 }
 
-TEST_F(Storage_, SettingsComeFromTheAssetsThenTheDataFolderThenTheEnvironment) {
+TEST_F(Storage_, SettingsComeFromTheAssetsThenTheEnvironmentNeverFromTheDataFolder) {
     GameSettings shipped = GameSettings::Get();
     EXPECT_EQ(shipped.storageSalt, GameSettings::kDefaultSalt);
 
+    // A settings file in the data folder, beside the save, with a salt of its own and a record
+    // signed under that salt: the file is not read, so the forged record does not pass.
+    const std::string forgedSalt = "0123456789abcdefg";
     {
         std::ofstream out(dir + "/settings.json");
-        out << R"({"storageSalt":"0123456789abcdefg","tnInitText":"{\"a\":1}","androidLeaderboard":"LB1"})";
+        out << R"({"storageSalt":")" << forgedSalt << R"(","tnInitText":"{\"a\":1}","androidLeaderboard":"LB1"})";
     }
+    const std::string forgedKey = forgedSalt + forgedSalt;
+    const std::string record = R"({"guideStep":6,"bestRecord":999999999})";
+    engine::PlayerPrefs::SetString("key_useInfo", record);
+    engine::PlayerPrefs::SetString("key_useInfo_s", Storage::md5(forgedKey + record + forgedKey));
+    engine::Debug::Clear();
     GameSettings::Reload();
-    EXPECT_EQ(GameSettings::Get().storageSalt, "0123456789abcdefg");
-    EXPECT_EQ(GameSettings::Get().tnInitText, "{\"a\":1}");
-    EXPECT_EQ(GameSettings::Get().androidLeaderboard, "LB1");
+    EXPECT_EQ(GameSettings::Get().storageSalt, shipped.storageSalt);
+    EXPECT_EQ(GameSettings::Get().tnInitText, shipped.tnInitText);
+    EXPECT_EQ(GameSettings::Get().androidLeaderboard, shipped.androidLeaderboard);
+    int said = 0;
+    for (const auto& line : engine::Debug::Lines())
+        said += line.find(dir + "/settings.json") != std::string::npos && line.find("not read") != std::string::npos;
+    EXPECT_EQ(said, 1) << "one log line says the file is ignored";
+    InitScript::InitAll();
+    EXPECT_NE(GameUser::Instance()->bestRecord, 999999999) << "a record signed with the data folder's salt was taken";
+
+    // The environment (packagers, tests) still sets them.
+    ::setenv("QORB_STORAGE_SALT", forgedSalt.c_str(), 1);
+    GameSettings::Reload();
+    ::unsetenv("QORB_STORAGE_SALT");
+    EXPECT_EQ(GameSettings::Get().storageSalt, forgedSalt);
 
     ::setenv("QORB_ANDROID_LEADERBOARD", "LB2", 1);
     ::setenv("QORB_STORAGE_SALT", "too short", 1);
@@ -90,7 +112,7 @@ TEST_F(Storage_, SettingsComeFromTheAssetsThenTheDataFolderThenTheEnvironment) {
     ::unsetenv("QORB_ANDROID_LEADERBOARD");
     ::unsetenv("QORB_STORAGE_SALT");
     EXPECT_EQ(GameSettings::Get().androidLeaderboard, "LB2");
-    EXPECT_EQ(GameSettings::Get().storageSalt, "0123456789abcdefg");  // unusable salt: previous kept
+    EXPECT_EQ(GameSettings::Get().storageSalt, shipped.storageSalt);  // unusable salt: previous kept
 
     // A file that is not JSON, or has a member of another type, changes nothing it cannot use.
     GameSettings s;
