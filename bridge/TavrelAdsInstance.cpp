@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "bridge/HostCallbacks.h"
 #include "engine/Json.h"
@@ -15,24 +16,56 @@ bool TavrelAdsInstance::alreadyCreate = false;
 namespace {
 TavrelAdsInstance* gInstance = nullptr;
 
-// A float member: any JSON number that is finite and fits a 32-bit float.
-bool GetFloat(const engine::json::Json& j, const char* key, float& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_number()) return false;
-    double d = it->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
+using engine::json::Json;
+
+// What a member held, short enough for a log line.
+std::string Shown(const Json& v) {
+    std::string s = engine::json::Dump(v);
+    return s.size() > 40 ? s.substr(0, 40) + "..." : s;
 }
 
-// A member of another type makes the whole reply unusable; a missing one keeps `out`.
-template <class T>
-bool GetMember(const engine::json::Json& j, const char* key, T& out) {
-    if (!j.contains(key)) return true;
-    return engine::json::Get(j, key, out);
+// One member read into its field; the reason it cannot be, otherwise.
+std::string Take(const Json& v, bool& out) {
+    if (!v.is_boolean()) return Shown(v) + " is not true or false";
+    out = v.get<bool>();
+    return {};
+}
+std::string Take(const Json& v, std::int32_t& out) {
+    if (!v.is_number()) return Shown(v) + " is not a number";
+    if (engine::json::WholeNumber(v, out)) return {};
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::trunc(d) == d) return Shown(v) + " is out of range";
+    return Shown(v) + " is not a whole number";
+}
+std::string Take(const Json& v, float& out) {
+    if (!v.is_number()) return Shown(v) + " is not a number";
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Shown(v) + " is out of range";
+    out = static_cast<float>(d);
+    return {};
 }
 }  // namespace
+
+void TavrelAdsInstance::ReadAdData(const Json& record, AdData& d, std::vector<std::string>& rejected) {
+    if (!record.is_object()) return;
+    auto member = [&](const char* name, auto& field) {
+        auto it = record.find(name);
+        if (it == record.end()) return;
+        std::string why = Take(*it, field);
+        if (!why.empty()) rejected.push_back(std::string(name) + ": " + why);
+    };
+    member("busyAd", d.busyAd);
+    member("isReview", d.isReview);
+    member("reviewTim", d.reviewTim);
+    member("ngsCount", d.ngsCount);
+    member("minNgsTim", d.minNgsTim);
+    member("ngsTim", d.ngsTim);
+    member("banner", d.banner);
+    member("rankScope", d.rankScope);
+    member("gameMaxNum", d.gameMaxNum);
+    member("gameAdMaxNum", d.gameAdMaxNum);
+    member("gameDropSpeedRate", d.gameDropSpeedRate);
+}
 
 TavrelAdsInstance* TavrelAdsInstance::Instance() { return gInstance; }
 
@@ -76,13 +109,9 @@ std::optional<AdData> TavrelAdsInstance::ParseAdData(const std::string& reply, c
     auto j = engine::json::Parse(reply);
     if (!j || !j->is_object()) return std::nullopt;
     AdData d = base;
-    bool ok = GetMember(*j, "busyAd", d.busyAd) && GetMember(*j, "isReview", d.isReview) &&
-              GetMember(*j, "reviewTim", d.reviewTim) && GetMember(*j, "ngsCount", d.ngsCount) &&
-              GetMember(*j, "minNgsTim", d.minNgsTim) && GetMember(*j, "ngsTim", d.ngsTim) &&
-              GetMember(*j, "banner", d.banner) && GetMember(*j, "rankScope", d.rankScope) &&
-              GetMember(*j, "gameMaxNum", d.gameMaxNum) && GetMember(*j, "gameAdMaxNum", d.gameAdMaxNum) &&
-              GetFloat(*j, "gameDropSpeedRate", d.gameDropSpeedRate);
-    if (!ok) return std::nullopt;
+    std::vector<std::string> rejected;
+    ReadAdData(*j, d, rejected);
+    for (const std::string& r : rejected) engine::Debug::Log("vuzudo : left out of the reply, " + r);
     return d;
 }
 

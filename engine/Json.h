@@ -2,6 +2,9 @@
 // JSON through nlohmann/json. Parsing never throws into the game: text that does not parse
 // reads as absent. Records keep their declared key order by writing ordered_json by hand.
 #include <nlohmann/json.hpp>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +64,36 @@ bool Get(const J& j, const char* key, T& out) {
     } else {
         static_assert(sizeof(T) == 0, "unsupported type");
     }
+    return true;
+}
+
+// A whole number in any JSON form (7, 7.0, 7e0, 1e2) that fits T; false, and `out` left alone,
+// for a fraction, a value out of T's range or anything that is not a number.
+template <class T, class J>
+bool WholeNumber(const J& v, T& out) {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    if (v.is_number_unsigned()) {
+        auto u = v.template get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        auto s = v.template get<std::int64_t>();
+        if (s < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+            return false;
+        out = static_cast<T>(s);
+        return true;
+    }
+    if (!v.is_number_float()) return false;
+    double d = v.template get<double>();
+    if (!std::isfinite(d) || std::trunc(d) != d) return false;
+    // T's range is [min, 2^digits), both ends exact as doubles.
+    const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    const double bottom = std::is_signed_v<T> ? -top : 0.0;
+    if (d < bottom || d >= top) return false;
+    out = static_cast<T>(d);
     return true;
 }
 

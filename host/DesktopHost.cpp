@@ -14,6 +14,7 @@
 #include "bridge/TavrelAds.h"
 #include "bridge/TavrelNative.h"
 #include "engine/Json.h"
+#include "host/OnlineParams.h"
 #include "persistence/GameUser.h"
 
 namespace host {
@@ -58,33 +59,6 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
     fs::rename(tmp, path, ec);
     if (ec) fs::remove(tmp, ec);
     return !ec;
-}
-
-// The AdData record as the online parameters' JSON form.
-Json AdDataJson(const AdData& d) {
-    Json j = Json::object();
-    j["busyAd"] = d.busyAd;
-    j["isReview"] = d.isReview;
-    j["reviewTim"] = d.reviewTim;
-    j["ngsCount"] = d.ngsCount;
-    j["minNgsTim"] = d.minNgsTim;
-    j["ngsTim"] = d.ngsTim;
-    j["banner"] = d.banner;
-    j["rankScope"] = d.rankScope;
-    j["gameMaxNum"] = d.gameMaxNum;
-    j["gameAdMaxNum"] = d.gameAdMaxNum;
-    j["gameDropSpeedRate"] = d.gameDropSpeedRate;
-    return j;
-}
-
-// The parameters the game would have in force without any reply: the record's defaults, with
-// the rating offer and ads on everywhere but iOS.
-AdData DefaultParameters() {
-    AdData d;
-    bool ios = engine::Application::platform == engine::RuntimePlatform::IPhone;
-    d.busyAd = !ios;
-    d.isReview = !ios;
-    return d;
 }
 
 std::string Upper(std::string s) {
@@ -210,11 +184,12 @@ std::string DesktopHost::DeviceLanguage() const {
 
 std::string DesktopHost::OnlineParameter(const std::string& key) {
     std::string path = paramsPath();
-    AdData defaults = DefaultParameters();
-    auto fallback = [&]() { return key == "vuzudo_data" ? engine::json::Dump(AdDataJson(defaults)) : std::string(); };
+    AdData defaults = DefaultOnlineParameters();
+    auto fallback = [&]() { return key == "vuzudo_data" ? OnlineParametersReply(defaults) : std::string(); };
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        Warn("online parameters: " + path + " not found; the defaults are used");
+        // The usual case: no file, the defaults answer. Nothing to tell anyone.
+        engine::Debug::Log("host: no " + path + "; the online parameters are the defaults");
         return fallback();
     }
     bool ok = false;
@@ -223,58 +198,10 @@ std::string DesktopHost::OnlineParameter(const std::string& key) {
         Warn("online parameters: cannot read " + path + "; the defaults are used");
         return fallback();
     }
-    auto parsed = engine::json::Parse(text);
-    if (!parsed) {
-        Warn("online parameters: " + path + " is not valid JSON; the defaults are used");
-        return fallback();
-    }
-    if (!parsed->is_object()) {
-        Warn("online parameters: " + path + " is not a JSON object; the defaults are used");
-        return fallback();
-    }
-    const Json& root = *parsed;
-    if (key != "vuzudo_data") {
-        auto it = root.find(key);
-        if (it == root.end() || it->is_null()) return {};
-        return it->is_string() ? it->get<std::string>() : engine::json::Dump(*it);
-    }
-    Json rec;
-    if (auto it = root.find(key); it != root.end()) {
-        rec = *it;
-        if (rec.is_string()) rec = engine::json::Parse(rec.get<std::string>()).value_or(Json());
-    } else if (root.contains("ngsTim") || root.contains("gameMaxNum") || root.contains("reviewTim")) {
-        rec = root;  // the record itself at the top
-    } else {
-        Warn("online parameters: " + path + " has no \"vuzudo_data\"; the defaults are used");
-        return fallback();
-    }
-    if (!rec.is_object()) {
-        Warn("online parameters: \"vuzudo_data\" in " + path + " is not a JSON object; the defaults are used");
-        return fallback();
-    }
-    AdData d = defaults;
-    std::vector<std::string> bad;
-    auto take = [&](const char* name, auto& field) {
-        if (!rec.contains(name)) return;
-        if (!engine::json::Get(rec, name, field)) bad.push_back(name);
-    };
-    take("busyAd", d.busyAd);
-    take("isReview", d.isReview);
-    take("reviewTim", d.reviewTim);
-    take("ngsCount", d.ngsCount);
-    take("minNgsTim", d.minNgsTim);
-    take("ngsTim", d.ngsTim);
-    take("banner", d.banner);
-    take("rankScope", d.rankScope);
-    take("gameMaxNum", d.gameMaxNum);
-    take("gameAdMaxNum", d.gameAdMaxNum);
-    take("gameDropSpeedRate", d.gameDropSpeedRate);
-    if (!bad.empty()) {
-        std::string list;
-        for (auto& b : bad) list += (list.empty() ? "" : ", ") + b;
-        Warn("online parameters: " + list + " in " + path + " have the wrong type; their defaults are used");
-    }
-    return engine::json::Dump(AdDataJson(d));
+    std::vector<std::string> problems;
+    std::string reply = OnlineParameterFromText(text, key, defaults, path, problems);
+    for (const std::string& p : problems) Warn(p);
+    return reply;
 }
 
 // ------------------------------------------------------------------ leaderboard

@@ -11,8 +11,9 @@
 // - The reminder notification and the analytics events are appended to notifications.log and
 //   analytics.log in the data folder, one JSON object a line.
 // - The online parameters come from a JSON settings file (online_params.json in the data
-//   folder unless another is named): {"vuzudo_data": {"ngsTim": 60, ...}, "TN_ShareLink": "..."}.
-//   When the file is absent or unreadable the defaults answer, and the player is told why.
+//   folder unless another is named): {"vuzudo_data": {"ngsTim": 60, ...}, "TN_ShareLink": "..."},
+//   read by host/OnlineParams. When the file is absent (the usual case) the defaults answer
+//   quietly; when it cannot be used, or a member of it, one line on stderr says why.
 // What the host has to tell the player is queued as notices; the window shows them over the
 // game, and they are printed too.
 #include <cstdint>

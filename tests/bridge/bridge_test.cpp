@@ -219,7 +219,7 @@ TEST_F(OnlineParameters, PollingStopsAfterTheFirstUsableReply) {
     EXPECT_TRUE(ads->adData.isReview);  // not iOS: the rating may be offered before any reply
     EXPECT_TRUE(ads->adData.busyAd);
     host->QueueReplies(Bridge::Ads, TavrelAds::TA_GET_UM_OLPARAMS,
-                       {"", "not json", R"({"ngsTim":"sixty"})", R"({"ngsTim":1e400})",
+                       {"", "not json", R"(["ngsTim", 60])", R"({"ngsTim":1e400})",
                         R"({"busyAd":true,"isReview":false,"reviewTim":4,"ngsCount":1,"minNgsTim":30,"ngsTim":60,)"
                         R"("banner":false,"rankScope":2,"gameMaxNum":8,"gameAdMaxNum":9,"gameDropSpeedRate":1.25,"x":1})",
                         R"({"ngsTim":10})"});
@@ -247,6 +247,53 @@ TEST_F(OnlineParameters, PollingStopsAfterTheFirstUsableReply) {
     world->StepFixed(60 * 30);
     EXPECT_EQ(Requests(), 5u);
     EXPECT_EQ(ads->adData.ngsTim, 60);
+}
+
+// A reply is taken member by member: whole numbers in any JSON form fill the integer fields, and
+// a member that does not fit its field (a fraction, a number past 32 bits, a text, a number for
+// a yes/no) is left out alone, logged, while the rest is taken and the polling stops.
+TEST_F(OnlineParameters, AReplyTakesEveryMemberThatFitsAndLeavesOutTheRest) {
+    struct Case {
+        const char* reply;
+        int ngsTim, gameMaxNum, ngsCount;
+        bool banner;
+        const char* logged;  // the member named in the log, or empty
+    };
+    const Case cases[] = {
+        {R"({"ngsTim":60,"gameMaxNum":8})", 60, 8, 3, true, ""},
+        {R"({"ngsTim":60.0,"gameMaxNum":7.0})", 60, 7, 3, true, ""},
+        {R"({"ngsTim":1e2,"gameMaxNum":8E0,"ngsCount":-0.0})", 100, 8, 0, true, ""},
+        {R"({"ngsTim":"sixty","gameMaxNum":8})", 120, 8, 3, true, "ngsTim"},
+        {R"({"ngsTim":60.5,"gameMaxNum":8})", 120, 8, 3, true, "ngsTim"},
+        {R"({"ngsTim":2147483648,"gameMaxNum":8})", 120, 8, 3, true, "ngsTim"},
+        {R"({"ngsTim":-2147483649.0,"ngsCount":2147483647.0})", 120, 7, 2147483647, true, "ngsTim"},
+        {R"({"banner":1,"ngsTim":45})", 45, 7, 3, true, "banner"},
+        {R"({"banner":false,"gameMaxNum":null,"ngsCount":[4]})", 120, 7, 3, false, "gameMaxNum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        world.reset();
+        InitScript::ResetForTests();
+        world = std::make_unique<engine::World>();
+        BuildScene(*world);
+        ads = TavrelAdsInstance::Instance();
+        host->ClearCalls();
+        host->SetReply(Bridge::Ads, TavrelAds::TA_GET_UM_OLPARAMS, c.reply);
+        engine::Debug::Clear();
+        world->StepFixed();
+        EXPECT_TRUE(ads->busyAdCheck) << "the reply was not taken";
+        EXPECT_EQ(ads->adData.ngsTim, c.ngsTim);
+        EXPECT_EQ(ads->adData.gameMaxNum, c.gameMaxNum);
+        EXPECT_EQ(ads->adData.ngsCount, c.ngsCount);
+        EXPECT_EQ(ads->adData.banner, c.banner);
+        bool named = false;
+        for (const auto& line : engine::Debug::Lines())
+            named = named || (line.find("left out") != std::string::npos && *c.logged &&
+                              line.find(std::string(c.logged) + ":") != std::string::npos);
+        EXPECT_EQ(named, *c.logged != 0);
+        world->StepFixed(60 * 6);
+        EXPECT_EQ(Requests(), 1u) << "a taken reply is not asked for again";
+    }
 }
 
 TEST_F(OnlineParameters, NoRequestsWithoutANetwork) {

@@ -2,6 +2,7 @@
 // their file (missing, malformed, valid), and the leaderboard, share and record files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,22 +111,27 @@ TEST_F(HostFixture, OnlineParametersFromTheFileOrTheDefaults) {
     DesktopHost h = Make();
     auto reply = [&] { return h.Invoke(Bridge::Ads, TavrelAds::TA_GET_UM_OLPARAMS, "vuzudo_data"); };
     AdData base;
-    // Missing file: the defaults the game starts with (rating offer on off iOS).
-    Debug::Clear();
+    // Missing file, the usual case: the defaults the game starts with (rating offer on off iOS),
+    // and not a word on the terminal.
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     auto missing = com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base);
+    std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(missing.has_value());
     EXPECT_EQ(missing->ngsTim, 120);
     EXPECT_TRUE(missing->isReview);
-    EXPECT_FALSE(Debug::Lines().empty());  // and the player is told
-    // Malformed files: the defaults again, with a message.
+    EXPECT_EQ(printed, "");
+    // Malformed files: the defaults again, with one line saying why.
     for (const char* bad : {"{ not json", "[1, 2]", "{\"vuzudo_data\": 7}", "{\"other\": 1}"}) {
         Write("online_params.json", bad);
-        Debug::Clear();
+        ::testing::internal::CaptureStderr();
         auto d = com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base);
+        std::string said = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(d.has_value()) << bad;
         EXPECT_EQ(d->gameMaxNum, 7) << bad;
         EXPECT_EQ(d->ngsTim, 120) << bad;
-        EXPECT_FALSE(Debug::Lines().empty()) << bad;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << bad << ": " << said;
+        EXPECT_NE(said.find("online_params.json"), std::string::npos) << said;
     }
     // Valid: its values, with a wrongly typed member left at its default.
     Write("online_params.json",
@@ -139,6 +145,27 @@ TEST_F(HostFixture, OnlineParametersFromTheFileOrTheDefaults) {
     EXPECT_FLOAT_EQ(d->gameDropSpeedRate, 1.2f);
     EXPECT_EQ(d->reviewTim, 2);
     EXPECT_EQ(h.Invoke(Bridge::Native, TavrelNative::TN_GETSHARELINK, ""), "qorb://share");
+    // Whole numbers in any JSON form are taken; a fraction, a number past 32 bits or a text is
+    // left out alone, with one line naming each, and the rest of the record is taken.
+    Write("online_params.json",
+          R"({"vuzudo_data": {"gameMaxNum": 7.0, "ngsTim": 1e2, "rankScope": -0.0, "reviewTim": 2.5,
+              "minNgsTim": 1e12, "ngsCount": "3", "gameAdMaxNum": 8, "banner": false}})");
+    ::testing::internal::CaptureStderr();
+    auto whole = com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->gameMaxNum, 7);
+    EXPECT_EQ(whole->ngsTim, 100);
+    EXPECT_EQ(whole->rankScope, 0);
+    EXPECT_EQ(whole->gameAdMaxNum, 8);
+    EXPECT_FALSE(whole->banner);
+    EXPECT_EQ(whole->reviewTim, 2);
+    EXPECT_EQ(whole->minNgsTim, 90);
+    EXPECT_EQ(whole->ngsCount, 3);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (const char* named : {"reviewTim: 2.5 is not a whole number", "minNgsTim: 1000000000000.0 is out of range",
+                              "ngsCount: \"3\" is not a number"})
+        EXPECT_NE(said.find(named), std::string::npos) << named << " in " << said;
     // The record given at the top of the file, or as a JSON text, is read too.
     Write("online_params.json", R"({"ngsTim": 30})");
     EXPECT_EQ(com::tavrel::TavrelAdsInstance::ParseAdData(reply(), base)->ngsTim, 30);
