@@ -232,8 +232,12 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
                 if (!AdDataNames().count(p.key()))
                     return fail(key, "has an unknown parameter \"" + p.key() + "\" (" + List(AdDataNames()) + ")");
             s.options.params = Text(v);
-            if (!com::tavrel::TavrelAdsInstance::ParseAdData(s.options.params, AdData{}))
-                return fail(key, "has a parameter of the wrong type");
+            // The game would leave a member that does not fit out of the reply; a scenario
+            // that names one is wrong, so it is refused rather than run without it.
+            AdData read;
+            std::vector<std::string> rejected;
+            com::tavrel::TavrelAdsInstance::ReadAdData(v, read, rejected);
+            if (!rejected.empty()) return fail(key, "has a parameter that does not fit (" + rejected.front() + ")");
         } else if (key == "record") {
             if (!v.is_object()) return fail(key, "takes an object of user record fields");
             for (auto p = v.begin(); p != v.end(); ++p)
