@@ -114,7 +114,6 @@ void Renderer::EndFrame() {
                     t = nullptr;
                 }
             for (std::size_t i = 1; i < e.pixels.size(); ++i) std::vector<std::uint32_t>().swap(e.pixels[i]);
-            e.premul.clear();
         }
         ++it;
     }
@@ -591,7 +590,10 @@ bool Renderer::DrawSoftSprite(const engine::DrawItem& it, float corner, bool sli
     key_.resize(shapeLen);
     key_ += 'w';
     b = FindBake(key_, it.sprite);
-    if (!b && Steady(key_)) {
+    // A big nine-sliced picture would need a texture of its whole size to be drawn in slices:
+    // it is baked at once instead (such pictures, the board's backing, hardly ever move).
+    const bool bigSliced = sliced && static_cast<std::size_t>(sd.width) * static_cast<std::size_t>(sd.height) > 256u * 1024;
+    if (!b && (Steady(key_) || bigSliced)) {
         Source src;
         if (source(src)) b = MakeBake(key_, src, size, rot, sliced ? corner : -1, sd.border, Color::White(), it.sprite);
     }
@@ -600,31 +602,14 @@ bool Renderer::DrawSoftSprite(const engine::DrawItem& it, float corner, bool sli
     return true;
 }
 
-const std::vector<std::uint32_t>* Renderer::Premultiplied(const Sprite& s, int level, int& w, int& h) {
-    const std::vector<std::uint32_t>* px = Pixels(s, level, w, h);
-    if (!px) return nullptr;
-    auto& e = sprites_[s.get()];
-    e.texturesUsed = frame_;
-    if (static_cast<int>(e.premul.size()) <= level) e.premul.resize(static_cast<std::size_t>(level) + 1);
-    auto& out = e.premul[static_cast<std::size_t>(level)];
-    if (out.empty()) {
-        out.resize(px->size());
-        for (std::size_t i = 0; i < px->size(); ++i) {
-            std::uint32_t p = (*px)[i], a = p & 255;
-            auto m = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            out[i] = a << 24 | m(p >> 24 & 255) << 16 | m(p >> 16 & 255) << 8 | m(p >> 8 & 255);
-        }
-    }
-    return &out;
-}
-
 bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
     SDL_Window* win = SDL_RenderGetWindow(r_);
     SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
     if (!dst || (dst->format->format != SDL_PIXELFORMAT_ARGB8888 && dst->format->format != SDL_PIXELFORMAT_RGB888)) return false;
     int sw = 0, sh = 0;
-    const std::vector<std::uint32_t>* pm = Premultiplied(it.sprite, level, sw, sh);
+    const std::vector<std::uint32_t>* pm = Pixels(it.sprite, level, sw, sh);
     if (!pm || sw < 1 || sh < 1) return false;
+    sprites_[it.sprite.get()].texturesUsed = frame_;  // its smaller copy, if it uses one, stays
     // The output rectangle that may be touched: the turned quad's bounds, within the game area
     // and the item's clip.
     const float hw = it.size.x / 2, hh = it.size.y / 2;
@@ -686,8 +671,15 @@ bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
             if (fu <= -65536 || fv <= -65536 || fu >= maxU + 65536 || fv >= maxV + 65536) continue;
             const int xu = fu >> 16, yv = fv >> 16;
             const std::uint32_t wx = static_cast<std::uint32_t>(fu & 0xFFFF) >> 8, wy = static_cast<std::uint32_t>(fv & 0xFFFF) >> 8;
+            // A picture pixel (0xRRGGBBAA) premultiplied, as 0xAARRGGBB.
             auto tap = [&](int tx, int ty) -> std::uint32_t {
-                return tx < 0 || ty < 0 || tx >= sw || ty >= sh ? 0u : src[static_cast<std::size_t>(ty) * sw + tx];
+                if (tx < 0 || ty < 0 || tx >= sw || ty >= sh) return 0u;
+                const std::uint32_t q = src[static_cast<std::size_t>(ty) * sw + tx], a = q & 255;
+                if (a == 0) return 0u;
+                if (a == 255) return 0xFF000000u | q >> 8;
+                const std::uint32_t rb = ((q >> 8 & 0x00FF00FF) * a + 0x00800080) >> 8 & 0x00FF00FF;
+                const std::uint32_t g = ((q >> 16 & 255) * a + 128) >> 8;
+                return a << 24 | rb | g << 8;
             };
             const std::uint32_t p00 = tap(xu, yv), p10 = tap(xu + 1, yv), p01 = tap(xu, yv + 1), p11 = tap(xu + 1, yv + 1);
             if ((p00 | p10 | p01 | p11) == 0) continue;
@@ -747,7 +739,11 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
         ++level;
     if (soft_ && (it.fill == FillMethod::None || amount >= 1)) {
         if (DrawSoftSprite(it, corner, sliced, level)) return;
-        if (!sliced && it.rotation != 0 && BlitMoving(it, level)) return;
+        // Turning: sampled straight into the surface (SDL's turned copy makes two temporary
+        // pictures a call). Scaling: SDL's scaled copy of a small picture's texture is as fast;
+        // a big picture is sampled straight too, rather than kept as a texture besides.
+        const bool big = static_cast<std::size_t>(sd.width >> level) * static_cast<std::size_t>(sd.height >> level) > 128u * 1024;
+        if (!sliced && (it.rotation != 0 || big) && BlitMoving(it, level)) return;
     }
     int tw = 0, th = 0;
     SDL_Texture* tex = Level(it.sprite, level, tw, th);

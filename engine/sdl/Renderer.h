@@ -55,7 +55,6 @@ private:
         std::weak_ptr<const SpriteData> ref;
         std::vector<SDL_Texture*> levels;  // level i is 1/2^i of the picture; null until made
         std::vector<std::vector<std::uint32_t>> pixels;  // the levels' pixels, 0xRRGGBBAA
-        std::vector<std::vector<std::uint32_t>> premul;  // premultiplied, 0xAARRGGBB, for BlitMoving
         long long lastUsed = 0;
         long long texturesUsed = 0;  // software: the textures serve only while something moves
     };
@@ -95,7 +94,6 @@ private:
     // tinted) straight into the window's surface, which costs a fraction of SDL's turned copy
     // (that makes two whole temporary pictures a call). False where there is no such surface.
     bool BlitMoving(const engine::DrawItem& it, int level);
-    const std::vector<std::uint32_t>* Premultiplied(const Sprite& s, int level, int& w, int& h);
     // Makes room for `bytes` more in the cache by dropping what was drawn longest ago (never
     // what is on screen this frame); false when that is not enough.
     bool Reserve(std::size_t bytes);
