@@ -109,9 +109,10 @@ bool PreferenceStore::Load() {
     return false;
 }
 
-bool PreferenceStore::Write(std::string& why) {
+bool PreferenceStore::Write(std::string& why, std::string& reason) {
     if (!unreadable_.empty()) {
         why = unreadable_ + ", so it is not replaced";
+        reason = "the file there could not be read, so it is not replaced";
         return false;
     }
     json::Json j = json::Json::object();
@@ -122,20 +123,23 @@ bool PreferenceStore::Write(std::string& why) {
     std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        why = "cannot write " + tmp + " (" + std::strerror(errno) + ")";
+        reason = std::strerror(errno);
+        why = "cannot write " + tmp + " (" + reason + ")";
         return false;
     }
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     ::close(fd);
     if (!ok) {
-        why = "writing " + tmp + " failed (" + std::strerror(err) + ")";
+        reason = std::strerror(err);
+        why = "writing " + tmp + " failed (" + reason + ")";
         ::unlink(tmp.c_str());
         return false;
     }
     if (saveHook) saveHook(SaveStage::TempWritten);
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        why = "cannot replace " + path_ + " (" + std::strerror(errno) + ")";
+        reason = std::strerror(errno);
+        why = "cannot replace " + path_ + " (" + reason + ")";
         ::unlink(tmp.c_str());
         return false;
     }
@@ -150,12 +154,12 @@ bool PreferenceStore::Write(std::string& why) {
 }
 
 bool PreferenceStore::Save() {
-    std::string why;
-    if (!Write(why)) {
+    std::string why, reason;
+    if (!Write(why, reason)) {
         Debug::Log("preferences: " + why);
         // Told to the player once, not at every save of a run that cannot save; the changes
         // stay and the next save tries again with all of them.
-        if (saveError_.empty()) Application::TellPlayer("Progress can't be saved: " + why);
+        if (saveError_.empty()) Application::TellPlayer("Progress can't be saved: " + path_ + " (" + reason + ")");
         saveError_ = why;
         return false;
     }

@@ -39,7 +39,8 @@ public:
     static std::function<void(SaveStage)> saveHook;
 
 private:
-    bool Write(std::string& why);
+    // `why`: what failed, for the log; `reason`: the system's word for it, for the player.
+    bool Write(std::string& why, std::string& reason);
 
     std::string path_;
     std::map<std::string, std::string> entries_;
