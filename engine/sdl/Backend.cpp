@@ -163,6 +163,7 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
     } else {
         int w = options.width, h = options.height;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        bool maximize = false;
         if (!options.placeFile.empty()) {
             std::string problem;
             std::optional<WindowPlace> kept = ReadWindowPlace(options.placeFile, problem);
@@ -170,6 +171,7 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
             if (kept && (w <= 0 || h <= 0)) {
                 w = kept->width;
                 h = kept->height;
+                maximize = kept->maximized && !options.fullscreen;
             }
             std::vector<DisplayBounds> displays;
             for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
@@ -196,6 +198,7 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
             }
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (maximize) flags |= SDL_WINDOW_MAXIMIZED;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         m.window = SDL_CreateWindow(options.title.c_str(), x, y,
                                     std::max(90, w), std::max(160, h), flags);
@@ -263,8 +266,10 @@ void Backend::Stop() {
     Impl& m = *impl_;
     if (m.started) Application::captureScreenshot = nullptr;
     if (m.started && m.window && m.windowed && !m.opt.placeFile.empty()) {
+        WindowPlace kept = *m.windowed;
+        kept.maximized = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MAXIMIZED) != 0;
         std::string placeError;
-        if (!WriteWindowPlace(m.opt.placeFile, *m.windowed, placeError))
+        if (!WriteWindowPlace(m.opt.placeFile, kept, placeError))
             std::fprintf(stderr, "qorb-block: the window's place is not kept: %s\n", placeError.c_str());
     }
     if (m.audioUp) {

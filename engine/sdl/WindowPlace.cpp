@@ -37,11 +37,19 @@ std::optional<WindowPlace> ReadWindowPlace(const std::string& path, std::string&
         problem = path + " does not hold a usable x, y, width and height";
         return std::nullopt;
     }
+    if (j.contains("maximized")) {
+        if (!j["maximized"].is_boolean()) {
+            problem = path + " has a 'maximized' that is neither true nor false";
+            return std::nullopt;
+        }
+        p.maximized = j["maximized"].get<bool>();
+    }
     return p;
 }
 
 bool WriteWindowPlace(const std::string& path, const WindowPlace& place, std::string& error) {
-    nlohmann::json j = {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height}};
+    nlohmann::json j = {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height},
+                          {"maximized", place.maximized}};
     std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,8 @@
 #pragma once
-// Where the window was when the game last closed: its position and size in points, kept in a
-// small JSON file in the data folder ({"x": 120, "y": 80, "width": 540, "height": 960}).
+// Where the window was when the game last closed: its position and size in points, and whether
+// it was maximised, kept in a small JSON file in the data folder
+// ({"x": 120, "y": 80, "width": 540, "height": 960, "maximized": false}). A maximised window
+// keeps the place it had before, to come back to when it is restored.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@ namespace engine::sdl {
 
 struct WindowPlace {
     int x = 0, y = 0, width = 0, height = 0;
+    bool maximized = false;
 };
 
 struct DisplayBounds {

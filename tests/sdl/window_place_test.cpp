@@ -51,6 +51,7 @@ TEST_P(ReadWindowPlaceCase, GivesThePlaceOrSaysWhyNot) {
         EXPECT_EQ(p->y, 30);
         EXPECT_EQ(p->width, 540);
         EXPECT_EQ(p->height, 960);
+        EXPECT_EQ(p->maximized, std::string(c.name) == "maximized_kept");
     }
 }
 
@@ -65,13 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"size_as_text", R"({"x": 1, "y": 2, "width": "540", "height": 960})", false, true},
                     ReadCase{"fractional", R"({"x": 1.5, "y": 2, "width": 540, "height": 960})", false, true},
                     ReadCase{"too_small", R"({"x": 1, "y": 2, "width": 20, "height": 960})", false, true},
-                    ReadCase{"huge", R"({"x": 1, "y": 2, "width": 540, "height": 99999999999})", false, true}),
+                    ReadCase{"huge", R"({"x": 1, "y": 2, "width": 540, "height": 99999999999})", false, true},
+                    ReadCase{"maximized_as_text",
+                             R"({"x": -40, "y": 30, "width": 540, "height": 960, "maximized": "yes"})", false, true},
+                    ReadCase{"maximized_kept",
+                             R"({"x": -40, "y": 30, "width": 540, "height": 960, "maximized": true})", true, false}),
     [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 TEST(WindowPlace, WritesWhatItReadsBack) {
     std::string path = TempDir("roundtrip") + "/window.json";
     std::string error;
-    ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853}, error)) << error;
+    ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853, true}, error)) << error;
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::string problem;
     auto p = engine::sdl::ReadWindowPlace(path, problem);
@@ -80,6 +85,7 @@ TEST(WindowPlace, WritesWhatItReadsBack) {
     EXPECT_EQ(p->y, 64);
     EXPECT_EQ(p->width, 480);
     EXPECT_EQ(p->height, 853);
+    EXPECT_TRUE(p->maximized);
 }
 
 TEST(WindowPlace, IsUsedOnlyWhereItsTopEdgeCanStillBeGrabbed) {
