@@ -168,15 +168,21 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
             std::string problem;
             std::optional<WindowPlace> kept = ReadWindowPlace(options.placeFile, problem);
             if (!problem.empty()) std::fprintf(stderr, "qorb-block: %s; the window opens at its usual place\n", problem.c_str());
-            if (kept && (w <= 0 || h <= 0)) {
-                w = kept->width;
-                h = kept->height;
-                maximize = kept->maximized && !options.fullscreen;
-            }
             std::vector<DisplayBounds> displays;
+            int roomW = 0, roomH = 0;  // the largest usable area of any display
             for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
                 SDL_Rect b{0, 0, 0, 0};
                 if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.w, b.h});
+                if (SDL_GetDisplayUsableBounds(i, &b) == 0) {
+                    roomW = std::max(roomW, b.w);
+                    roomH = std::max(roomH, b.h);
+                }
+            }
+            if (kept && (w <= 0 || h <= 0)) {
+                // A size kept from a larger screen than any there is now is cut down to fit.
+                w = roomW > 0 ? std::min(kept->width, roomW) : kept->width;
+                h = roomH > 0 ? std::min(kept->height, roomH) : kept->height;
+                maximize = kept->maximized && !options.fullscreen;
             }
             if (kept && ReachableOn({kept->x, kept->y, std::max(90, w), std::max(160, h)}, displays)) {
                 x = kept->x;

@@ -137,19 +137,31 @@ TEST(WindowPlace, TheBackendKeepsTheWindowBetweenRuns) {
     EXPECT_EQ(kept->height, 640);
 
     // No size asked for: the remembered one; the position off-screen is not used.
-    Write(path, R"({"x": 90000, "y": 40, "width": 450, "height": 800})");
+    Write(path, R"({"x": 90000, "y": 40, "width": 405, "height": 720})");
     o.width = o.height = 0;
     {
         engine::sdl::Backend b;
         ASSERT_TRUE(b.Start(w, o, err)) << err;
-        EXPECT_EQ(b.screenWidth(), 450);
-        EXPECT_EQ(b.screenHeight(), 800);
+        EXPECT_EQ(b.screenWidth(), 405);
+        EXPECT_EQ(b.screenHeight(), 720);
         b.Stop();
     }
     kept = engine::sdl::ReadWindowPlace(path, problem);
     ASSERT_TRUE(kept) << problem;
     EXPECT_LT(kept->x, 1024) << "the window opened on the display, and that is what is kept";
-    EXPECT_EQ(kept->width, 450);
+    EXPECT_EQ(kept->width, 405);
+
+    // A size kept from a bigger screen than the dummy driver's 1024 x 768 one is cut to fit.
+    Write(path, R"({"x": 0, "y": 0, "width": 1500, "height": 2600})");
+    {
+        engine::sdl::Backend b;
+        ASSERT_TRUE(b.Start(w, o, err)) << err;
+        b.Stop();
+    }
+    kept = engine::sdl::ReadWindowPlace(path, problem);
+    ASSERT_TRUE(kept) << problem;
+    EXPECT_LE(kept->width, 1024);
+    EXPECT_LE(kept->height, 768);
 
     // A damaged file: the default window, and a good file again on closing.
     Write(path, "{\"x\": 1");
