@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -289,13 +290,14 @@ protected:
     // The texts of a panel (a child of the canvas) that show together: every text whose objects
     // up to the panel are active. A caption (named after its key) in every language, with the
     // other keys the game puts into the same label; a number as it stands.
-    std::vector<Shown> TextsOf(Object* panel) const {
+    // With `hidden`, also the texts that show later (a prompt, a tip, a thank-you).
+    std::vector<Shown> TextsOf(Object* panel, bool hidden = false) const {
         std::vector<Shown> out;
-        Collect(panel, panel, out);
+        Collect(panel, panel, hidden, out);
         return out;
     }
-    static void Collect(Object* o, Object* panel, std::vector<Shown>& out) {
-        if (o != panel && !o->activeSelf()) return;
+    static void Collect(Object* o, Object* panel, bool hidden, std::vector<Shown>& out) {
+        if (o != panel && !o->activeSelf() && !hidden) return;
         if (o->GetComponent<engine::Text>()) {
             Shown s{o, {}};
             const auto& data = Localization::getInstance()->langData;
@@ -317,7 +319,7 @@ protected:
             }
             out.push_back(std::move(s));
         }
-        for (auto& c : o->children()) Collect(c.get(), panel, out);
+        for (auto& c : o->children()) Collect(c.get(), panel, hidden, out);
     }
     static std::string Path(Object* o, Object* panel) {
         std::string p = o->name();
@@ -345,7 +347,7 @@ protected:
 TEST_P(EveryCaption, FitsItsLabel) {
     int checked = 0;
     for (auto& panel : canvas_->children())
-        for (const Shown& s : TextsOf(panel.get())) {
+        for (const Shown& s : TextsOf(panel.get(), true)) {
             auto* t = s.object->GetComponent<engine::Text>();
             const Rect r = RectOf(s.object);
             for (std::size_t i = 0; i < s.texts.size(); ++i) {
@@ -398,6 +400,31 @@ TEST_P(EveryCaption, KeepsClearOfTheOtherTextsOfItsPanel) {
                 }
             }
         }
+    }
+}
+
+// The preview's caption on the board grows to the left in longer languages; it stays on the
+// screen at every shape.
+TEST_P(EveryCaption, ThePreviewCaptionStaysOnTheScreen) {
+    std::function<Object*(Object*)> find = [&](Object* o) -> Object* {
+        if (o->name() == "labNext" && o->GetComponent<engine::TextMesh>()) return o;
+        for (auto& c : o->children())
+            if (Object* f = find(c.get())) return f;
+        return nullptr;
+    };
+    Object* caption = nullptr;
+    for (auto& r : app_->world().roots())
+        if (!caption) caption = find(r.get());
+    ASSERT_NE(caption, nullptr);
+    auto* tm = caption->GetComponent<engine::TextMesh>();
+    engine::Camera* cam = app_->world().mainCamera();
+    const float px = tm->fontSize * tm->characterSize * std::fabs(caption->lossyScale().y) * cam->PixelsPerUnit();
+    const float right = cam->WorldToScreenPoint(caption->position()).x;
+    for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
+        const std::string text = Translations("labNext")[i];
+        int w = 0, h = 0;
+        fonts_->Measure(text, static_cast<int>(std::lround(px)), tm->bold, 0, w, h);
+        EXPECT_GE(right - w, 8) << kLanguages[i] << ": \"" << text << "\" runs off the screen's left";
     }
 }
 
