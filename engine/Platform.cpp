@@ -1,8 +1,13 @@
 #include "engine/Files.h"
 #include "engine/Platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "engine/World.h"
 
 namespace engine {
 
@@ -11,9 +16,9 @@ NetworkReachability Application::internetReachability = NetworkReachability::Rea
 int Application::targetFrameRate = 60;
 bool Application::multiTouchEnabled = false;
 bool Application::quitRequested = false;
-std::function<bool(const std::string&)> Application::captureScreenshot;
 std::function<bool(int, int, int, int, std::vector<std::uint32_t>&)> Application::capturePixels;
-std::function<bool(const std::string&, int, int, const std::vector<std::uint32_t>&)> Application::saveJpeg;
+Application::PictureWriter Application::savePng;
+Application::PictureWriter Application::saveJpeg;
 std::function<void(const std::string&)> Application::tellPlayer;
 
 namespace {
@@ -69,11 +74,38 @@ void Application::SetPersistentDataPath(std::string dir) {
 }
 
 bool Application::CaptureScreenshot(const std::string& path) {
-    if (!captureScreenshot) {
+    World* world = World::Current();
+    if (!capturePixels || !savePng || !world) {
         Debug::Log("screen capture is not available: " + path);
         return false;
     }
-    return captureScreenshot(path);
+    int w = world->screenWidth(), h = world->screenHeight();
+    std::vector<std::uint32_t> rgba;
+    if (w <= 0 || h <= 0 || !capturePixels(0, 0, w, h, rgba) || rgba.size() != static_cast<std::size_t>(w) * h) {
+        Debug::Log("screen capture failed: " + path);
+        return false;
+    }
+    return savePng(path, w, h, rgba);
+}
+
+std::string ReplaceFileTemporary(const std::string& path) {
+    // Beside the target, so that the rename stays on one file system; a number drawn once per
+    // process keeps two instances of the game from writing into each other's temporary.
+    static const std::string token = std::to_string(std::random_device{}() % 1000000u);
+    return path + ".tmp" + token;
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& tmp, std::string& error)>& write,
+                 std::string& error) {
+    std::string tmp = ReplaceFileTemporary(path);
+    files::Remove(tmp);
+    bool ok = write(tmp, error);
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+    }
+    if (!ok) files::Remove(tmp);
+    return ok;
 }
 
 void Application::TellPlayer(const std::string& text) {

@@ -29,16 +29,19 @@ public:
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string dir);
 
-    // Screen capture to a PNG file, filled in by the backend; false when there is none or it
-    // failed.
-    static std::function<bool(const std::string& path)> captureScreenshot;
-    static bool CaptureScreenshot(const std::string& path);
-
-    // Screen capture of a rectangle of the screen (pixels, origin at the bottom left) into RGBA
-    // pixels (0xRRGGBBAA, rows from the top), and JPEG encoding of such pixels into a file;
-    // both filled in by the backend. False when there is none or it failed.
+    // Screen capture. The backend fills `capturePixels`: it draws the world as it is now and
+    // reads a rectangle of the screen (pixels, origin at the bottom left) into RGBA pixels
+    // (0xRRGGBBAA, rows from the top); false when the rectangle is not on the screen or reading
+    // failed. Every capture goes through it: the share's PNG and utils' pictures alike.
     static std::function<bool(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba)> capturePixels;
-    static std::function<bool(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba)> saveJpeg;
+    // Encoders of such pixels into PNG and JPEG files, filled by the backend. They replace the
+    // file whole (ReplaceFile), so a write that fails leaves the old file as it was.
+    using PictureWriter = std::function<bool(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba)>;
+    static PictureWriter savePng;
+    static PictureWriter saveJpeg;
+    // The whole screen of the current world into a PNG file; false (logged) when there is no
+    // capture or encoder, or it failed.
+    static bool CaptureScreenshot(const std::string& path);
 
     // A message for the player from the platform layer (progress that cannot be saved). It is
     // logged, and handed to `tellPlayer` when the application installed one (the game hands it
@@ -46,6 +49,15 @@ public:
     static std::function<void(const std::string& text)> tellPlayer;
     static void TellPlayer(const std::string& text);
 };
+
+// Replaces the file at `path` with what `write` puts into the temporary file it is given (in the
+// same folder), by renaming it over the old one: readers see the old file or the new one, never
+// a part, and a write that fails leaves the old file untouched (the temporary is removed).
+// `write` returns false with a message on failure; so does this.
+bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& tmp, std::string& error)>& write,
+                 std::string& error);
+// The temporary file ReplaceFile writes for `path`.
+std::string ReplaceFileTemporary(const std::string& path);
 
 // The engine's debug log. Lines are kept (the last few thousand) so tests and tools can read
 // them; they go to stderr when QORB_LOG is set.

@@ -126,8 +126,11 @@ engine::Sprite utils::CaptureScreenshot(const std::vector<engine::Camera*>& cams
 }
 
 bool utils::SaveTexture(const std::string& filePath, const engine::Sprite& tex) {
-    engine::files::Remove(filePath);
-    if (!tex || tex->width <= 0 || tex->height <= 0) return false;
+    if (!tex || tex->width <= 0 || tex->height <= 0 ||
+        tex->pixels.size() != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height)) {
+        engine::Debug::Log("no picture to save: " + filePath);
+        return false;
+    }
     if (!engine::Application::saveJpeg) {
         engine::Debug::Log("JPEG encoding is not available: " + filePath);
         return false;
@@ -136,9 +139,17 @@ bool utils::SaveTexture(const std::string& filePath, const engine::Sprite& tex) 
 }
 
 bool utils::SaveTxt(const std::string& filePath, const std::string& src) {
-    engine::files::Remove(filePath);
-    std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
-    out << src;
-    out.flush();
-    return static_cast<bool>(out);
+    std::string error;
+    bool ok = engine::ReplaceFile(
+        filePath,
+        [&](const std::string& tmp, std::string& err) {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out << src;
+            out.flush();
+            if (!out) err = "cannot write " + tmp;
+            return static_cast<bool>(out);
+        },
+        error);
+    if (!ok) engine::Debug::Log(error);
+    return ok;
 }

@@ -44,13 +44,15 @@ public:
     static engine::Vec3 xAxleDTV3(float degree);
     static float xAxleVTD(engine::Vec2 vec);
 
-    // The pixels of a rectangle of the screen (pixels, origin bottom left) as a picture, taken
-    // by the backend after drawing every camera; null when there is no backend or it failed.
-    // The cameras are those of the drawn frame; the list is kept for its callers.
+    // The pixels of a rectangle of the screen (pixels, origin bottom left) as a picture, drawn
+    // and read by the backend's screen capture (the one the share action uses); null when there
+    // is no backend, the rectangle is not on the screen, or reading failed. The backend draws
+    // every camera of the world; the list is kept for its callers.
     static engine::Sprite CaptureScreenshot(const std::vector<engine::Camera*>& cams, engine::Rect rect);
-    // Deletes the file if it exists, then writes the picture's JPEG encoding to it.
+    // Writes the picture's JPEG encoding to the file, replacing it whole: when writing fails the
+    // old file stays as it was.
     static bool SaveTexture(const std::string& filePath, const engine::Sprite& tex);
-    // Deletes the file if it exists, then writes the text to it.
+    // Writes the text to the file, replacing it whole in the same way.
     static bool SaveTxt(const std::string& filePath, const std::string& src);
 
     static void ResetForTests();

@@ -92,11 +92,13 @@ void GameApp::Boot() {
             if (host_) host_->TellPlayer(text);
         };
     }
-    if (!engine::Application::captureScreenshot) {
+    if (!engine::Application::capturePixels) {
+        // No backend: the capture paints the draw list itself.
         installedCapture_ = true;
-        engine::Application::captureScreenshot = [this](const std::string& path) {
-            return world_ && CaptureToPng(*world_, path);
+        engine::Application::capturePixels = [this](int x, int y, int w, int h, std::vector<std::uint32_t>& rgba) {
+            return world_ && CapturePixels(*world_, x, y, w, h, rgba);
         };
+        engine::Application::savePng = SavePng;
     }
     world_ = std::make_unique<engine::World>();
     world_->SetScreenSize(options_.screenWidth, options_.screenHeight);
@@ -125,7 +127,8 @@ void GameApp::Shutdown() {
         world_.reset();
     }
     if (installedCapture_) {
-        engine::Application::captureScreenshot = nullptr;
+        engine::Application::capturePixels = nullptr;
+        engine::Application::savePng = nullptr;
         installedCapture_ = false;
     }
     engine::PlayerPrefs::Close();

@@ -79,12 +79,15 @@ std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t
 
 }  // namespace
 
-bool CaptureToPng(engine::World& world, const std::string& path) {
-    int w = world.screenWidth(), h = world.screenHeight();
+namespace {
+// The draw list painted into RGB floats of the whole screen, rows from the top.
+bool Paint(engine::World& world, int& w, int& h, std::vector<float>& px) {
+    w = world.screenWidth();
+    h = world.screenHeight();
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
     engine::DrawList list;
     engine::BuildDrawList(world, list);
-    std::vector<float> px(static_cast<std::size_t>(w) * h * 3);
+    px.assign(static_cast<std::size_t>(w) * h * 3, 0.0f);
     for (std::size_t i = 0; i < px.size(); i += 3) {
         px[i] = list.background.r;
         px[i + 1] = list.background.g;
@@ -119,14 +122,58 @@ bool CaptureToPng(engine::World& world, const std::string& path) {
                 d[2] += (c.b - d[2]) * c.a;
             }
     }
-    std::vector<std::uint8_t> rgb(px.size());
-    for (std::size_t i = 0; i < px.size(); ++i)
-        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255));
+    return true;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+}  // namespace
+
+bool CaptureToPng(engine::World& world, const std::string& path) {
+    int w = world.screenWidth(), h = world.screenHeight();
+    std::vector<std::uint32_t> rgba;
+    return CapturePixels(world, 0, 0, w, h, rgba) && SavePng(path, w, h, rgba);
+}
+
+bool CapturePixels(engine::World& world, int x, int y, int width, int height, std::vector<std::uint32_t>& rgba) {
+    int w = 0, h = 0;
+    std::vector<float> px;
+    if (!Paint(world, w, h, px)) return false;
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > w || y + height > h) return false;
+    rgba.assign(static_cast<std::size_t>(width) * height, 0);
+    for (int row = 0; row < height; ++row) {
+        int sy = h - y - height + row;  // both rows from the top
+        for (int col = 0; col < width; ++col) {
+            const float* s = &px[(static_cast<std::size_t>(sy) * w + x + col) * 3];
+            rgba[static_cast<std::size_t>(row) * width + col] =
+                std::uint32_t{Byte(s[0])} << 24 | std::uint32_t{Byte(s[1])} << 16 | std::uint32_t{Byte(s[2])} << 8 | 0xFFu;
+        }
+    }
+    return true;
+}
+
+bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba) {
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * h) return false;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(rgba.size() * 3);
+    for (std::uint32_t p : rgba) {
+        rgb.push_back(static_cast<std::uint8_t>(p >> 24));
+        rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+    }
     std::vector<std::uint8_t> png = EncodePng(w, h, rgb);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(f);
+    std::string error;
+    bool ok = engine::ReplaceFile(
+        path,
+        [&](const std::string& tmp, std::string& err) {
+            std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+            f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            f.flush();
+            if (!f) err = "cannot write " + tmp;
+            return static_cast<bool>(f);
+        },
+        error);
+    if (!ok) engine::Debug::Log(error);
+    return ok;
 }
 
 }  // namespace scene

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,32 @@
 #include "engine/sdl/WindowPlace.h"
 
 namespace engine::sdl {
+
+namespace {
+// RGBA pixels (0xRRGGBBAA, rows from the top) into a PNG or JPEG file, replacing it whole.
+bool WritePicture(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba, bool jpeg) {
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    std::string error;
+    bool ok = ReplaceFile(
+        path,
+        [&](const std::string& tmp, std::string& err) {
+            SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(rgba.data()), w, h, 32, w * 4,
+                                                                  SDL_PIXELFORMAT_RGBA8888);
+            SDL_Surface* rgb = src ? SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+            bool done = rgb && (jpeg ? IMG_SaveJPG(rgb, tmp.c_str(), 90) : IMG_SavePNG(rgb, tmp.c_str())) == 0;
+            if (!done) err = "cannot write " + tmp + ": " + (rgb ? IMG_GetError() : SDL_GetError());
+            if (rgb) SDL_FreeSurface(rgb);
+            if (src) SDL_FreeSurface(src);
+            return done;
+        },
+        error);
+    if (!ok) {
+        Debug::Log("saving a picture failed: " + error);
+        std::fprintf(stderr, "qorb-block: %s\n", error.c_str());
+    }
+    return ok;
+}
+}  // namespace
 
 struct Backend::Impl {
     World* world = nullptr;
@@ -91,6 +118,29 @@ struct Backend::Impl {
         if (closed) return;
         closed = true;
         if (world) world->SendApplicationQuit();
+    }
+
+    // Draws the world as it is now and reads a rectangle of the game area (pixels, origin at
+    // the bottom left) into RGBA pixels, rows from the top. Every capture comes through here.
+    bool ReadFrame(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba) {
+        if (!started || !renderer || !world) return false;
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > area.w || y + h > area.h) {
+            Debug::Log("screen capture: the rectangle is not on the screen");
+            return false;
+        }
+        BuildDrawList(*world, list);
+        renderer->Draw(world, list, area);
+        SDL_RenderSetViewport(sdlRenderer, nullptr);
+        SDL_Rect rc{area.x + x, area.y + (area.h - y - h), w, h};
+        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        if (SDL_RenderReadPixels(sdlRenderer, &rc, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) != 0) {
+            std::string error = std::string("screen capture failed: ") + SDL_GetError();
+            Debug::Log(error);
+            std::fprintf(stderr, "qorb-block: %s\n", error.c_str());
+            rgba.clear();
+            return false;
+        }
+        return true;
     }
 
     void ResetRenderer() {
@@ -243,7 +293,7 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
         std::fprintf(stderr, "qorb-block: %s renderer%s; fonts: %s\n", m.rendererName.c_str(), m.vsync ? " with vsync" : "",
                      Backend::fontReport().c_str());
     }
-    m.imgUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    m.imgUp = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     m.ResetRenderer();
 
     if (options.audio) {
@@ -259,8 +309,16 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
             std::fprintf(stderr, "qorb-block: no sound device; the game plays silently\n");
         }
     }
-    Backend* self = this;
-    Application::captureScreenshot = [self](const std::string& path) { return self->Capture(path); };
+    Impl* self = impl_.get();
+    Application::capturePixels = [self](int x, int y, int w, int h, std::vector<std::uint32_t>& rgba) {
+        return self->ReadFrame(x, y, w, h, rgba);
+    };
+    Application::savePng = [](const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba) {
+        return WritePicture(path, w, h, rgba, false);
+    };
+    Application::saveJpeg = [](const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba) {
+        return WritePicture(path, w, h, rgba, true);
+    };
     m.UpdateGeometry();
     m.NoteWindowPlace();
     m.lastPresent = SDL_GetPerformanceCounter();
@@ -270,7 +328,11 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
 
 void Backend::Stop() {
     Impl& m = *impl_;
-    if (m.started) Application::captureScreenshot = nullptr;
+    if (m.started) {
+        Application::capturePixels = nullptr;
+        Application::savePng = nullptr;
+        Application::saveJpeg = nullptr;
+    }
     if (m.started && m.window && m.windowed && !m.opt.placeFile.empty()) {
         WindowPlace kept = *m.windowed;
         kept.maximized = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MAXIMIZED) != 0;
@@ -392,16 +454,8 @@ void Backend::Render() {
 
 bool Backend::Capture(const std::string& path) {
     Impl& m = *impl_;
-    if (!m.started || !m.renderer || !m.world) return false;
-    BuildDrawList(*m.world, m.list);
-    m.renderer->Draw(m.world, m.list, m.area);
-    std::string error;
-    bool ok = m.renderer->SavePng(m.area, path, error);
-    if (!ok) {
-        Debug::Log("screen capture failed: " + error);
-        std::fprintf(stderr, "qorb-block: screen capture failed: %s\n", error.c_str());
-    }
-    return ok;
+    std::vector<std::uint32_t> rgba;
+    return m.ReadFrame(0, 0, m.area.w, m.area.h, rgba) && WritePicture(path, m.area.w, m.area.h, rgba, false);
 }
 
 bool Backend::SetWindowIcon(const DrawList& picture, int size, float cornerRadius) {

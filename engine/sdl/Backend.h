@@ -44,7 +44,7 @@ public:
     // sounds); Attach then gives the world its screen size and events.
     bool Start(const BackendOptions& options, std::string& error);
     void Attach(World& world);
-    // Closes everything; the capture hook and the audio backend are taken back.
+    // Closes everything; the capture hooks and the audio backend are taken back.
     void Stop();
 
     // Handles pending events: input, window size changes (the world sees the new size),
@@ -56,7 +56,8 @@ public:
     // Draws the world and the overlays and presents the frame; without vsync it waits out
     // the rest of the frame time.
     void Render();
-    // Draws the world as it is now into a PNG (the game area only, at its real size).
+    // Draws the world as it is now into a PNG (the game area only, at its real size), replacing
+    // the file whole. The same capture fills Application::capturePixels.
     bool Capture(const std::string& path);
     // The window's icon, drawn from a square picture of `size` pixels with rounded corners.
     bool SetWindowIcon(const DrawList& picture, int size, float cornerRadius);

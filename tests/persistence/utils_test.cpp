@@ -66,12 +66,12 @@ TEST_F(Utils, FilesAndPicturesGoThroughTheBackend) {
     ASSERT_TRUE(utils::SaveTxt(path, "2nd"));
     EXPECT_EQ(ReadFile(path), "2nd");
 
-    // Without a backend there is no picture, and an old file is still removed.
+    // Without a backend there is no picture, and a save that cannot happen keeps the old file.
     engine::Application::capturePixels = nullptr;
     engine::Application::saveJpeg = nullptr;
     EXPECT_EQ(utils::CaptureScreenshot({}, {0, 0, 4, 2}), nullptr);
     EXPECT_FALSE(utils::SaveTexture(path, nullptr));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadFile(path), "2nd");
 
     engine::Application::capturePixels = [](int x, int y, int w, int h, std::vector<std::uint32_t>& px) {
         px.assign(static_cast<std::size_t>(w * h), 0x112233ffu + static_cast<std::uint32_t>(x + y));

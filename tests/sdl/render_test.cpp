@@ -100,7 +100,8 @@ TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
         std::string png = dir + "/frame.png";
         ASSERT_TRUE(Application::CaptureScreenshot(png));
         if (shots) std::filesystem::copy_file(png, std::string(shots) + "/game.png", std::filesystem::copy_options::overwrite_existing);
-        EXPECT_FALSE(std::filesystem::exists(png + ".tmp"));
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
         SDL_Surface* s = IMG_Load(png.c_str());
         ASSERT_NE(s, nullptr) << IMG_GetError();
         EXPECT_EQ(s->w, 360);
