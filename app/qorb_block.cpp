@@ -24,9 +24,10 @@ namespace {
 
 const char* kUsage = R"(Usage: qorb-block [options]
 
-Plays Qorb Block in a window: swipe or click on the board, or use the keyboard
-(left/right arrows steer the falling block one lane, down drops it fast, Escape is
-the back key, F11 switches fullscreen, F3 shows the frame rate).
+Plays Qorb Block in a window: swipe, drag or click on the board, or use the
+keyboard (left/right arrows or A/D steer the falling block one lane, down, S or
+Space drops it fast, P pauses, Escape is the back key, F11 switches fullscreen,
+F3 shows the frame rate).
 
 Options:
   --data DIR            data folder for the save, leaderboard, shares and logs

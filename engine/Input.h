@@ -16,7 +16,9 @@ struct Touch {
     Vec2 deltaPosition;  // since the previous frame
 };
 
-enum class Key { None, Back, Left, Right, Down, Up, Space, Enter };
+// Keys of desktop play: Left, Right and Down steer and drop the falling block (Space drops it
+// too), Pause is the in-game pause control.
+enum class Key { None, Back, Left, Right, Down, Up, Space, Enter, Pause };
 
 struct InputSnapshot {
     std::vector<Touch> touches;

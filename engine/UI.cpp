@@ -445,6 +445,7 @@ void UISystem::Dispatch() {
         dragTarget_ = Ref<Component>(drag);
         dragging_ = false;
         clickEligible_ = press != nullptr;
+        pressTaken_ = press != nullptr || drag != nullptr;
         if (press) ComponentCast<PointerHandler>(press)->OnPointerDown(ev);
     }
     if (down_ && (held || ended) && !began) {

@@ -244,10 +244,14 @@ public:
     std::vector<Canvas*> Canvases() const;
     float dragThreshold = 10;  // pixels
     bool pointerDown() const { return down_; }
+    // The pointer's latest press went down on a control (something that takes clicks or
+    // drags): it is the UI's, from the frame it went down to the frame it came up, and the game
+    // world must not act on it as well.
+    bool pressTaken() const { return pressTaken_; }
 
 private:
     World& world_;
-    bool down_ = false;
+    bool down_ = false, pressTaken_ = false;
     Ref<Component> pressTarget_, dragTarget_;
     Ref<Object> pressObject_;
     bool dragging_ = false, clickEligible_ = false;

@@ -5,6 +5,20 @@ bool TouchBase::UsesMouse() {
     return p == engine::RuntimePlatform::Editor || p == engine::RuntimePlatform::Desktop;
 }
 
+bool TouchBase::Deliver(TouchBaseType phase) {
+    if (!pressSeen_) {
+        // The UI handled this frame's input before the world's updates; its verdict on the
+        // press stands until the next press goes down, so a press first polled late is judged
+        // right as well.
+        engine::World* w = world();
+        pressSeen_ = true;
+        pressIsUi_ = w && w->ui().pressTaken();
+    }
+    bool deliver = !pressIsUi_;
+    if (phase == TouchBaseType::TouchFinished) pressSeen_ = pressIsUi_ = false;
+    return deliver;
+}
+
 void TouchBase::InvokeUpdate(float /*timDelta*/) {
     long long frame = engine::Time::frameCount();
     if (frame == lastPollFrame_) return;
@@ -22,6 +36,8 @@ void TouchBase::InvokeUpdate(float /*timDelta*/) {
         } else {
             return;
         }
+        if (phase == TouchBaseType::TouchBegan) pressSeen_ = false;
+        if (!Deliver(phase)) return;
         engine::Vec2 m = Input::mousePosition();
         onTouched.Invoke(0, phase, engine::Vec3(m.x, m.y, 0));
         return;
@@ -37,6 +53,8 @@ void TouchBase::InvokeUpdate(float /*timDelta*/) {
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Canceled: phase = TouchBaseType::TouchFinished; break;
     }
+    if (phase == TouchBaseType::TouchBegan) pressSeen_ = false;
+    if (!Deliver(phase)) return;
     onTouched.Invoke(0, phase, engine::Vec3(t.position.x, t.position.y, 0));
 }
 

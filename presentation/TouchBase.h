@@ -36,7 +36,8 @@ public:
 
     // One poll of the input. Every block calls it at the start of its step; the input is read
     // and delivered once per frame, by the first call, so a phase reaches the handler once
-    // however many blocks step. `timDelta` is not used.
+    // however many blocks step. A press that went down on a control belongs to the control:
+    // none of its phases is delivered. `timDelta` is not used.
     void InvokeUpdate(float timDelta);
 
     // Whether the mouse stands in for a finger on the running platform.
@@ -47,7 +48,11 @@ public:
     TouchBase(const TouchBase& o) : engine::ComponentOf<TouchBase>(o) {}
 
 private:
+    // Phase filter: false for a press the UI took, until it is finished.
+    bool Deliver(TouchBaseType phase);
     long long lastPollFrame_ = -1;
+    bool pressSeen_ = false;   // the current press has been looked at
+    bool pressIsUi_ = false;   // ... and it went down on a control
 };
 
 class InheritClickEventTrigger : public engine::ComponentOf<InheritClickEventTrigger>, public engine::PointerHandler {

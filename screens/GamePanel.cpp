@@ -191,6 +191,9 @@ void GamePanel::OnApplicationPause(bool paused) {
 }
 
 void GamePanel::Update() {
+    // The keyboard's pause key does what the pause control does, while the game runs.
+    if (engine::Input::GetKeyDown(engine::Key::Pause) && GameMain::main && GameMain::main->status == PLAYSTATUS::RUN)
+        OnPause();
     float dt = engine::Time::deltaTime();
     // Frame rate.
     time += dt;

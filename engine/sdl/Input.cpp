@@ -28,6 +28,18 @@ bool MapKey(const SDL_Keysym& k, Key& out, bool& back) {
         out = Key::Back;
         return true;
     }
+    // Steering beside the arrows goes by the key's place (A, S, D on a QWERTY board, the same
+    // keys under other layouts); P for pause by its letter.
+    switch (k.scancode) {
+        case SDL_SCANCODE_A: out = Key::Left; return true;
+        case SDL_SCANCODE_D: out = Key::Right; return true;
+        case SDL_SCANCODE_S: out = Key::Down; return true;
+        default: break;
+    }
+    if (k.sym == SDLK_p) {
+        out = Key::Pause;
+        return true;
+    }
     return false;
 }
 }  // namespace

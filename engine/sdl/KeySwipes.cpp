@@ -4,9 +4,11 @@ namespace engine::sdl {
 
 void KeySwipes::Apply(InputSnapshot& s, const Origin& origin, float strokePixels) {
     bool realPointer = !s.touches.empty() || s.mouseHeld || s.mouseDown || s.mouseUp;
-    for (Key k : s.keysDown)
+    for (Key k : s.keysDown) {
+        if (k == Key::Space) k = Key::Down;  // space drops the block, as down does
         if ((k == Key::Left || k == Key::Right || k == Key::Down) && !realPointer && queued_.size() < 3)
             queued_.push_back(k);
+    }
     if (realPointer) {
         // A real finger takes over; a stroke half done is let go where it started.
         queued_.clear();

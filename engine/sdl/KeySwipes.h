@@ -1,7 +1,7 @@
 #pragma once
-// Keyboard play through the touch paths: a press of left, right or down becomes a short swipe of
-// the first finger in that direction, starting at a point the game names (the falling block), so
-// the game sees exactly what a player's finger would give it. One swipe takes two frames: the
+// Keyboard play through the touch paths: a press of left, right or down (space drops like down)
+// becomes a short swipe of the first finger in that direction, starting at a point the game
+// names (the falling block), so the game sees exactly what a player's finger would give it. One swipe takes two frames: the
 // finger goes down at the origin, then comes up at the end of the stroke.
 #include <deque>
 #include <functional>

@@ -180,7 +180,16 @@ TEST(SdlInput, BackKeyArrowsAndRepeats) {
         {KeyEv(SDLK_RIGHT), false, {Key::Right}},
         {KeyEv(SDLK_DOWN), false, {Key::Down}},
         {KeyEv(SDLK_LEFT, true), false, {}},  // auto-repeat steers no further
-        {KeyEv(SDLK_a), false, {}},
+        // A, S, D by their place on the keyboard (an AZERTY board's Q is where A is).
+        {KeyEv(SDLK_a, false, SDL_SCANCODE_A), false, {Key::Left}},
+        {KeyEv(SDLK_q, false, SDL_SCANCODE_A), false, {Key::Left}},
+        {KeyEv(SDLK_d, false, SDL_SCANCODE_D), false, {Key::Right}},
+        {KeyEv(SDLK_s, false, SDL_SCANCODE_S), false, {Key::Down}},
+        {KeyEv(SDLK_a, false, SDL_SCANCODE_Q), false, {}},
+        {KeyEv(SDLK_d, true, SDL_SCANCODE_D), false, {}},
+        {KeyEv(SDLK_SPACE, false, SDL_SCANCODE_SPACE), false, {Key::Space}},
+        {KeyEv(SDLK_p, false, SDL_SCANCODE_P), false, {Key::Pause}},
+        {KeyEv(SDLK_x, false, SDL_SCANCODE_X), false, {}},
     };
     for (const auto& c : cases) {
         Mapper m;
@@ -202,7 +211,8 @@ TEST(SdlInput, ArrowKeysBecomeShortSwipesFromTheOrigin) {
         Key key;
         Vec2 end;
     };
-    for (const Case& c : {Case{Key::Left, {240, 900}}, Case{Key::Right, {360, 900}}, Case{Key::Down, {300, 840}}}) {
+    for (const Case& c : {Case{Key::Left, {240, 900}}, Case{Key::Right, {360, 900}}, Case{Key::Down, {300, 840}},
+                          Case{Key::Space, {300, 840}}}) {
         InputSnapshot s;
         s.keysDown = {c.key};
         k.Apply(s, at, 60);
