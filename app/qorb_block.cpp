@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/KeyboardPlay.h"
+#include "app/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/KeySwipes.h"
@@ -57,11 +58,14 @@ Options:
   --verbose             report the renderer, the fonts, the assets folder and
                         the sound drivers at start
   --demo                show the backend's own test scene instead of the game
+  --state-file F        keep writing the game's state (screens shown, board,
+                        score, where the controls and the falling block are in
+                        the window) as JSON to F, for tests and tools
   --help                this text
 )";
 
 struct Options {
-    std::string data, language, platform, screenshotFile, params;
+    std::string data, language, platform, screenshotFile, params, stateFile;
     std::optional<std::uint32_t> seed;
     int width = 0, height = 0;
     bool fullscreen = false, headless = false, software = false, vsync = true, mute = false, demo = false;
@@ -101,6 +105,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
             if (!value(o.params)) return false;
         } else if (a == "--screenshot-file") {
             if (!value(o.screenshotFile)) return false;
+        } else if (a == "--state-file") {
+            if (!value(o.stateFile)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -278,12 +284,19 @@ int main(int argc, char** argv) {
     if (o.headless && o.screenshotAfter < 0 && o.quitAfter < 0) o.quitAfter = 10;
     bool shot = false;
     int exitCode = 0;
+    long long stateFrames = 0;
+    auto writeState = [&](bool always) {
+        if (o.stateFile.empty() || !game || (!always && stateFrames++ % 6 != 0)) return;
+        state_dump::Write(o.stateFile, state_dump::Build(*game, [&](engine::Vec2 p) { return backend.WindowPoint(p); },
+                                                         backend.inBackground()));
+    };
     while (backend.PollEvents()) {
         if (gStop) {
             engine::Application::Quit();
             continue;
         }
         if (backend.inBackground()) {
+            writeState(true);
             backend.WaitEvents(100);
             last = Clock::now();
             continue;
@@ -304,6 +317,7 @@ int main(int argc, char** argv) {
         std::string notice;
         while (desktopHost.TakeNotice(notice)) backend.ShowToast(notice, 4.5);
         backend.Render();
+        writeState(false);
 
         double elapsed = o.headless ? gameSeconds : std::chrono::duration<double>(Clock::now() - start).count();
         if (!shot && o.screenshotAfter >= 0 && elapsed >= o.screenshotAfter) {
@@ -317,6 +331,7 @@ int main(int argc, char** argv) {
         }
         if (o.quitAfter >= 0 && elapsed >= o.quitAfter) engine::Application::Quit();
     }
+    writeState(true);
     backend.Stop();
     game.reset();
     demoWorld.reset();

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth xdotool libx11-dev
   desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev
 )

@@ -499,6 +499,13 @@ std::string Backend::fontReport() const {
     return "regular " + (f.regular.empty() ? std::string("missing") : f.regular) + ", bold " +
            (f.bold.empty() ? std::string("missing") : f.bold) + ", CJK " + (f.cjk.empty() ? std::string("missing") : f.cjk);
 }
+Vec2 Backend::WindowPoint(Vec2 p) const {
+    const Impl& m = *impl_;
+    float outX = static_cast<float>(m.area.x) + p.x, outY = static_cast<float>(m.area.y + m.area.h) - p.y;
+    float sx = m.outputW > 0 ? static_cast<float>(m.windowW) / static_cast<float>(m.outputW) : 1.0f;
+    float sy = m.outputH > 0 ? static_cast<float>(m.windowH) / static_cast<float>(m.outputH) : 1.0f;
+    return {outX * sx, outY * sy};
+}
 int Backend::screenWidth() const { return impl_->area.w; }
 int Backend::screenHeight() const { return impl_->area.h; }
 long long Backend::framesPresented() const { return impl_->presented; }

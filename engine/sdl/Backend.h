@@ -73,6 +73,8 @@ public:
     bool vsync() const;
     std::string rendererName() const;
     std::string fontReport() const;
+    // A game screen point (pixels, origin bottom-left) in window points (origin top-left).
+    Vec2 WindowPoint(Vec2 screen) const;
     // Size of the game area in pixels, and of the window in points.
     int screenWidth() const;
     int screenHeight() const;
