@@ -411,14 +411,12 @@ Renderer::TextTex* Renderer::TextTexture(const std::string& text, int px, bool b
                 }
                 SDL_UnlockSurface(s);
             }
+            // A text is always made, over the budget if all it holds is on screen: a missing
+            // caption would be a fault, a bake that waits is not (bakes give way instead).
             std::size_t bytes = static_cast<std::size_t>(t.w) * t.h * (soft_ ? 8 : 4);
-            if (Reserve(bytes)) {
-                t.tex = SDL_CreateTextureFromSurface(r_, s);
-                cacheBytes_ += bytes;
-            } else {
-                t.pixels.clear();
-                t.w = t.h = 0;
-            }
+            Reserve(bytes);
+            t.tex = SDL_CreateTextureFromSurface(r_, s);
+            cacheBytes_ += bytes;
             SDL_FreeSurface(s);
             if (t.tex) {
                 SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
@@ -470,9 +468,30 @@ void Renderer::Draw(const World* world, const DrawList& list, const GameArea& ar
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(r_);
     }
-    for (const auto& it : list.items) DrawItem(it, world);
+    // What lies under an opaque plain rectangle covering the whole game area (a screen's own
+    // background over the board, say) cannot be seen: drawing starts at the last such cover.
+    std::size_t first = 0;
+    for (std::size_t i = list.items.size(); i-- > 0;)
+        if (Covers(list.items[i], area)) {
+            first = i;
+            break;
+        }
+    drawn_ = list.items.size() - first;
+    for (std::size_t i = first; i < list.items.size(); ++i) DrawItem(list.items[i], world);
     if (clipOn_) SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;
+}
+
+bool Renderer::Covers(const engine::DrawItem& it, const GameArea& area) {
+    if (it.kind != engine::DrawItem::Kind::Sprite || it.sprite || it.rotation != 0 || ToSdl(it.color).a != 255) return false;
+    if (it.fill != FillMethod::None && it.fillAmount < 1) return false;
+    const float x0 = it.center.x - it.size.x / 2, y0 = it.center.y - it.size.y / 2;
+    const float x1 = it.center.x + it.size.x / 2, y1 = it.center.y + it.size.y / 2;
+    if (x0 > 0 || y0 > 0 || x1 < static_cast<float>(area.w) || y1 < static_cast<float>(area.h)) return false;
+    if (it.clipped && (it.clip.x > 0 || it.clip.y > 0 || it.clip.x + it.clip.w < static_cast<float>(area.w) ||
+                       it.clip.y + it.clip.h < static_cast<float>(area.h)))
+        return false;
+    return true;
 }
 
 void Renderer::DrawOver(const std::vector<engine::DrawItem>& items, const GameArea& area) {

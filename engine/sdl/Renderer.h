@@ -45,6 +45,8 @@ public:
     std::size_t spriteCacheSize() const { return sprites_.size(); }
     std::size_t bakedCacheSize() const { return baked_.size(); }
     std::size_t cacheBytes() const { return cacheBytes_; }
+    // Items of the last Draw that were drawn (those under a whole-area opaque cover are not).
+    std::size_t drawnItems() const { return drawn_; }
     // What the bakes and texts may hold together; the least recently drawn go first.
     static constexpr std::size_t kCacheBudget = 8u * 1024 * 1024;
     bool software() const { return soft_; }
@@ -97,6 +99,7 @@ private:
     // Makes room for `bytes` more in the cache by dropping what was drawn longest ago (never
     // what is on screen this frame); false when that is not enough.
     bool Reserve(std::size_t bytes);
+    static bool Covers(const engine::DrawItem& it, const GameArea& area);
     void DrawItem(const engine::DrawItem& it, const World* world);
     void DrawSprite(const engine::DrawItem& it, const World* world);
     void DrawText(const engine::DrawItem& it);
@@ -114,6 +117,7 @@ private:
     std::unordered_map<std::string, Baked> baked_;
     std::unordered_map<std::string, Seen> seen_;
     std::size_t cacheBytes_ = 0;  // bakes and texts
+    std::size_t drawn_ = 0;
     std::string key_;             // scratch for cache keys
     bool soft_ = false;
     long long frame_ = 0;

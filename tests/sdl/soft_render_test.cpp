@@ -2,6 +2,7 @@
 // turn and colour is baked once and copied, what is animating is sampled straight into the
 // window's surface. And its cache stays within its budget without rebuilding what stays drawn.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,11 +25,13 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-        renderer_ = std::make_unique<sdl::Renderer>(sdl_, fonts_);
+        renderer_ = std::make_unique<sdl::Renderer>(sdl_, *fonts_);
         ASSERT_TRUE(renderer_->software());
     }
     void TearDown() override {
         renderer_.reset();
+        fonts_.reset();  // its fonts close before the font library does
+        if (ttf_) TTF_Quit();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -62,7 +65,8 @@ protected:
             for (int x = 0; x < 64; ++x) s->pixels[static_cast<std::size_t>(y) * 64 + x] = colours[(y / 32) * 2 + x / 32];
         return s;
     }
-    sdl::FontSet fonts_;
+    std::unique_ptr<sdl::FontSet> fonts_ = std::make_unique<sdl::FontSet>();
+    bool ttf_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<sdl::Renderer> renderer_;
@@ -130,4 +134,64 @@ TEST_F(SoftRender, TheCacheKeepsItsBudgetAndDoesNotRebakeFadesOrMovement) {
             for (int i = 0; i < 4; ++i) Frame({Item(p, static_cast<float>(size), 0, Color::White())});
             ASSERT_LE(renderer_->cacheBytes(), sdl::Renderer::kCacheBudget);
         }
+}
+
+// Only an opaque plain rectangle over the whole game area hides what was drawn before it.
+TEST_F(SoftRender, AWholeScreenOpaqueCoverHidesWhatLiesUnderIt) {
+    const Sprite pic = Quarters();
+    auto cover = [](Vec2 centre, Vec2 size, float rotation, Color c) {
+        DrawItem it;
+        it.center = centre;
+        it.size = size;
+        it.rotation = rotation;
+        it.color = c;
+        return it;
+    };
+    const Color blue = Color::Rgb(0x2040A0);
+    struct Case {
+        const char* what;
+        DrawItem item;
+        bool hides;
+    } cases[] = {
+        {"opaque, the whole area", cover({100, 100}, {200, 200}, 0, blue), true},
+        {"opaque, larger than the area", cover({100, 100}, {260, 300}, 0, blue), true},
+        {"half transparent", cover({100, 100}, {200, 200}, 0, blue.WithAlpha(0.5f)), false},
+        {"a pixel short", cover({100, 100}, {199, 200}, 0, blue), false},
+        {"turned", cover({100, 100}, {400, 400}, 10, blue), false},
+    };
+    for (const Case& c : cases) {
+        auto px = Frame({Item(pic, 120, 0, Color::White()), c.item});
+        EXPECT_EQ(renderer_->drawnItems(), c.hides ? 1u : 2u) << c.what;
+        if (c.hides) {
+            EXPECT_EQ(px[static_cast<std::size_t>(70) * kW + 70] & 0xFFFFFF, 0x2040A0u) << c.what;
+        }
+    }
+}
+
+// More on screen than the cache's budget holds: pictures that find no room are drawn without a
+// bake, and a text is still drawn.
+TEST_F(SoftRender, ATextIsDrawnWhenTheBudgetIsFullOfWhatIsOnScreen) {
+    ASSERT_EQ(TTF_Init(), 0);
+    ttf_ = true;
+    std::string error;
+    ASSERT_TRUE(fonts_->Load(sdl::FontFiles::Find(), error)) << error;
+    std::vector<DrawItem> items;
+    const std::size_t perPicture = 190 * 190 * 4;
+    for (std::size_t i = 0; i < sdl::Renderer::kCacheBudget / perPicture + 10; ++i)
+        items.push_back(Item(std::make_shared<SpriteData>(*Quarters()), 190, 0, Color::White()));
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.text = "88";
+    text.fontPx = 60;
+    text.bold = true;
+    text.center = {100, 100};
+    text.color = Color::White();
+    items.push_back(text);
+    std::vector<std::uint32_t> px;
+    for (int i = 0; i < 5; ++i) px = Frame(items);
+    EXPECT_LE(renderer_->cacheBytes(), sdl::Renderer::kCacheBudget + 64 * 1024) << "only the text may go over";
+    int white = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 70; x < 130; ++x) white += (px[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 50) << "the text is drawn";
 }
