@@ -198,8 +198,10 @@ std::unique_ptr<PreferenceStore>& Global() {
 }
 }  // namespace
 
+std::function<std::unique_ptr<PreferenceStore>(const std::string&)> PlayerPrefs::factory;
+
 void PlayerPrefs::Open(const std::string& filePath) {
-    Global() = std::make_unique<PreferenceStore>(filePath);
+    Global() = factory ? factory(filePath) : std::make_unique<PreferenceStore>(filePath);
     Global()->Load();
 }
 PreferenceStore& PlayerPrefs::Store() {

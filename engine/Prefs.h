@@ -6,22 +6,27 @@
 // changes for the next save, and tells the player once; a later save that works says so.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 
+// Where the entries live is the store's own business: this class keeps them in a file; the
+// browser build's store keeps each entry as an item of the page's local storage under the same
+// key (it overrides Load and Save).
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::string filePath);
+    virtual ~PreferenceStore() = default;
     // Reads the file. A missing file is an empty store. A file that is not a JSON object is
     // kept aside as "<file>.unreadable-<n>" and the store starts empty; entries that are not
     // texts are left out one by one (each logged) and the file is kept aside the same way.
     // Returns false in both cases. A file that exists but cannot be read at all is never
     // replaced: every Save of this store then fails (the store starts empty).
-    bool Load();
+    virtual bool Load();
     // Writes every entry; false (and the old file untouched) when it could not.
-    bool Save();
+    virtual bool Save();
     // Why the last save failed; empty after one that worked.
     const std::string& saveError() const { return saveError_; }
 
@@ -42,6 +47,7 @@ private:
     // `why`: what failed, for the log; `reason`: the system's word for it, for the player.
     bool Write(std::string& why, std::string& reason);
 
+protected:
     std::string path_;
     std::map<std::string, std::string> entries_;
     bool dirty_ = false;
@@ -54,6 +60,8 @@ private:
 class PlayerPrefs {
 public:
     static void Open(const std::string& filePath);
+    // Makes the store Open uses for a path; unset: a file store.
+    static std::function<std::unique_ptr<PreferenceStore>(const std::string& filePath)> factory;
     static PreferenceStore& Store();
     static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
     static std::string GetString(const std::string& key, const std::string& def = "") { return Store().GetString(key, def); }

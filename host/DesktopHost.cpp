@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "bridge/TavrelAds.h"
 #include "bridge/TavrelNative.h"
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "host/OnlineParams.h"
 #include "persistence/GameUser.h"
 
 namespace host {
 
-namespace fs = std::filesystem;
 using engine::json::Json;
 
 namespace {
@@ -55,10 +55,9 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
         out.flush();
         if (!out) return false;
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) fs::remove(tmp, ec);
-    return !ec;
+    if (std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    engine::files::Remove(tmp);
+    return false;
 }
 
 std::string Upper(std::string s) {
@@ -73,8 +72,7 @@ std::string Lower(std::string s) {
 
 DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
     if (config_.dataDir.empty()) config_.dataDir = engine::Application::persistentDataPath();
-    std::error_code ec;
-    fs::create_directories(config_.dataDir, ec);
+    engine::files::CreateDirectories(config_.dataDir);
 }
 
 std::string DesktopHost::paramsPath() const {
@@ -186,8 +184,7 @@ std::string DesktopHost::OnlineParameter(const std::string& key) {
     std::string path = paramsPath();
     AdData defaults = DefaultOnlineParameters();
     auto fallback = [&]() { return key == "vuzudo_data" ? OnlineParametersReply(defaults) : std::string(); };
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (!engine::files::Exists(path)) {
         // The usual case: no file, the defaults answer. Nothing to tell anyone.
         engine::Debug::Log("host: no " + path + "; the online parameters are the defaults");
         return fallback();
@@ -209,15 +206,14 @@ std::string DesktopHost::OnlineParameter(const std::string& key) {
 std::vector<DesktopHost::Score> DesktopHost::Leaderboard() {
     std::vector<Score> out;
     std::string path = leaderboardPath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return out;
+    if (!engine::files::Exists(path)) return out;
     bool ok = false;
     std::string text = ReadAll(path, ok);
     auto j = ok ? engine::json::Parse(text) : std::nullopt;
     if (!j || !j->is_object() || !(*j)["scores"].is_array()) {
         // Kept aside, not overwritten: the next save starts a new board.
         std::string aside = path + ".bad";
-        fs::rename(path, aside, ec);
+        std::rename(path.c_str(), aside.c_str());
         Warn("leaderboard: " + path + " could not be read; it was moved to " + aside + " and a new board begins");
         return out;
     }
@@ -252,11 +248,9 @@ void DesktopHost::UploadScore(const std::string& msg) {
         static const std::regex re("\"score\"\\s*:\\s*(-?[0-9]{1,19})\\s*\\}\\s*$");
         std::smatch m;
         if (!std::regex_search(msg, m, re)) return;
-        try {
-            score = std::stoll(m[1].str());
-        } catch (...) {
-            return;
-        }
+        const std::string digits = m[1].str();
+        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), score);
+        if (err != std::errc() || end != digits.data() + digits.size()) return;
     }
     if (score <= 0) return;  // the leaderboard buttons send 0: nothing to keep
     auto scores = Leaderboard();
@@ -294,19 +288,18 @@ std::string DesktopHost::Share(const std::string& msg) {
             img = m[2].str();
         }
     }
-    std::error_code ec;
-    if (img.empty() || !fs::is_regular_file(img, ec)) {
+    if (img.empty() || !engine::files::IsFile(img)) {
         Notice("Nothing to share: the screenshot " + (img.empty() ? std::string("was not named") : img + " was not found") + ".");
         return {};
     }
     std::string dir = config_.dataDir + "/shared";
-    fs::create_directories(dir, ec);
+    engine::files::CreateDirectories(dir);
     std::string base = dir + "/qorb-block-" + Now("%Y%m%d-%H%M%S");
     std::string dest = base + ".png";
-    for (int n = 2; fs::exists(dest, ec); ++n) dest = base + "-" + std::to_string(n) + ".png";
-    fs::copy_file(img, dest, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        Notice("Sharing failed: cannot copy the screenshot to " + dest + " (" + ec.message() + ").");
+    for (int n = 2; engine::files::Exists(dest); ++n) dest = base + "-" + std::to_string(n) + ".png";
+    std::string copyError;
+    if (!engine::files::CopyFile(img, dest, &copyError)) {
+        Notice("Sharing failed: cannot copy the screenshot to " + dest + " (" + copyError + ").");
         return {};
     }
     std::string txt = dest.substr(0, dest.size() - 4) + ".txt";
