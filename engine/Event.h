@@ -60,10 +60,10 @@ public:
     template <class R>
     static Key KeyOf(R* receiver, void (R::*method)(Args...)) {
         // Member pointers have no portable integer form; hash their bytes.
-        std::uintptr_t h = 1469598103934665603ull;
+        std::uint64_t h = 1469598103934665603ull;
         const auto* bytes = reinterpret_cast<const unsigned char*>(&method);
         for (std::size_t i = 0; i < sizeof(method); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-        return Key{receiver, h};
+        return Key{receiver, static_cast<std::uintptr_t>(h ^ (h >> 32))};
     }
 
 private:

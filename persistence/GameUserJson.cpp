@@ -1,5 +1,6 @@
 // The stored form of the user record and its loading at start-up.
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/Json.h"
@@ -22,10 +23,11 @@ namespace {
 double ShortestDouble(float f) {
     if (!std::isfinite(f)) return f;
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
+    *r.ptr = 0;
+    // strtod rather than from_chars: the browser build's C++ library reads no floating point
+    // with from_chars. The game keeps the "C" locale, so the decimal point is '.'.
+    return std::strtod(buf, nullptr);
 }
 
 Ordered FloatValue(float f) { return Ordered(ShortestDouble(f)); }

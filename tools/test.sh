@@ -16,6 +16,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # crash or leak) and a short run of every fuzz target; the long runs are in the README.
 bash tools/soak.sh 20
 bash tools/fuzz.sh "${QORB_FUZZ_SECONDS:-60}"
+# The browser build and its tests in Chromium (screenshots kept in build/web-test/).
+bash tools/web.sh --test
 # The unit, scene and scenario tests, first in the Release build, then under the sanitizers, so
 # a ctest summary closes the output.
 ctest --test-dir build/release --output-on-failure -j"$jobs"

@@ -1,0 +1,117 @@
+// qorb-web: the game in a browser page. Wiring only: the page's backend (engine/web) hands over
+// the canvas size, frames, input and visibility; the game is the same scene::GameApp the
+// window and the tools boot, with the browser host behind the bridges.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/KeyboardPlay.h"
+#include "app/headless/Dump.h"
+#include "engine/Engine.h"
+#include "engine/sdl/KeySwipes.h"
+#include "engine/web/Page.h"
+#include "host/BrowserHost.h"
+#include "scene/GameApp.h"
+
+namespace {
+
+// Where the page keeps the game's files: the assets it fetched, and the data folder whose
+// preference store lives in the page's local storage.
+constexpr const char* kDataDir = "/data";
+
+struct Game {
+    std::unique_ptr<host::BrowserHost> host;
+    std::unique_ptr<scene::GameApp> app;
+    std::unique_ptr<headless::Dumper> dumper;
+    engine::sdl::KeySwipes swipes;
+    bool hidden = false;
+};
+
+Game& G() {
+    static Game g;
+    return g;
+}
+
+void Start(int width, int height, float, const std::string& language) {
+    Game& g = G();
+    engine::PlayerPrefs::factory = [](const std::string& path) {
+        return std::make_unique<engine::web::LocalStorageStore>(path);
+    };
+    engine::Audio::SetBackend(engine::web::MakeAudioBackend());
+    engine::Application::captureScreenshot = [](const std::string& path) { return engine::web::CaptureCanvas(path); };
+    host::BrowserHost::Config hc;
+    hc.dataDir = kDataDir;
+    hc.language = language.empty() ? "en-US" : language;
+    hc.notify = [](const std::string& text) { engine::web::Notify(text); };
+    hc.share = [](const std::string& image, const std::string& text) { engine::web::Share(image, text); };
+    g.host = std::make_unique<host::BrowserHost>(hc);
+    scene::GameAppOptions o;
+    o.dataDir = kDataDir;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    o.host = g.host.get();
+    g.app = std::make_unique<scene::GameApp>(o);
+    g.dumper = std::make_unique<headless::Dumper>(*g.app);
+}
+
+void Frame(double dt, engine::InputSnapshot input) {
+    Game& g = G();
+    if (!g.app || g.hidden) return;
+    engine::World& world = g.app->world();
+    world.MakeCurrent();
+    host::Host::SetCurrent(g.host.get());
+    g.host->Pump();
+    float stroke = keyboard_play::StrokePixels(world);
+    g.swipes.Apply(input, [&]() -> std::optional<engine::Vec2> { return keyboard_play::FallingBlockOnScreen(world); },
+                   stroke);
+    world.SetNextInput(std::move(input));
+    world.Step(dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt);
+    engine::Application::quitRequested = false;  // a page is closed by the player, not by the game
+}
+
+void Visibility(bool hidden) {
+    Game& g = G();
+    if (!g.app || hidden == g.hidden) return;
+    g.hidden = hidden;
+    if (hidden)
+        g.app->GoBackground();
+    else
+        g.app->GoForeground();
+}
+
+std::string Locate(const std::string& query) {
+    Game& g = G();
+    auto q = engine::json::Parse(query);
+    if (!g.app || !q || !q->is_object()) return "null";
+    engine::Vec2 screen;
+    if (auto c = q->find("control"); c != q->end() && c->is_string()) {
+        const std::string name = c->get<std::string>();
+        if (!g.app->CanPress(name)) return "null";
+        screen = g.app->ControlCentre(g.app->FindControl(name));
+    } else if (auto b = q->find("board"); b != q->end() && b->is_array() && b->size() == 2 && (*b)[0].is_number() &&
+               (*b)[1].is_number()) {
+        screen = g.app->BoardToScreen({(*b)[0].get<float>(), (*b)[1].get<float>()});
+    } else {
+        return "null";
+    }
+    const float height = static_cast<float>(g.app->world().screenHeight());
+    return engine::json::Dump(engine::json::Json::array({screen.x, height - screen.y}));
+}
+
+struct Install {
+    Install() {
+        engine::web::Handlers h;
+        h.start = Start;
+        h.resize = [](int w, int h) {
+            if (G().app) G().app->world().SetScreenSize(w, h);
+        };
+        h.frame = Frame;
+        h.visibility = Visibility;
+        h.dump = [] { return G().dumper ? engine::json::Dump(G().dumper->Dump("page")) : std::string("null"); };
+        h.locate = Locate;
+        h.world = []() -> engine::World* { return G().app ? &G().app->world() : nullptr; };
+        engine::web::Install(std::move(h));
+    }
+} install;
+
+}  // namespace

@@ -1,0 +1,440 @@
+#include "engine/web/Page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Platform.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+#define QORB_IMPORT(name) __attribute__((import_module("qorb"), import_name(#name)))
+#define QORB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+extern "C" {
+QORB_IMPORT(log) void qorb_log(const char* text, int len);
+QORB_IMPORT(notify) void qorb_notify(const char* text, int len);
+QORB_IMPORT(share) void qorb_share(const char* path, int pathLen, const char* text, int textLen);
+QORB_IMPORT(capture) int qorb_capture(const char* path, int len);
+// All the page's local storage entries as one JSON object, in memory from web_alloc; the
+// caller frees it.
+QORB_IMPORT(storage_read) char* qorb_storage_read();
+QORB_IMPORT(storage_set) int qorb_storage_set(const char* key, int keyLen, const char* value, int valueLen);
+QORB_IMPORT(storage_remove) void qorb_storage_remove(const char* key, int keyLen);
+QORB_IMPORT(audio_load) int qorb_audio_load(const char* name, int nameLen, const char* path, int pathLen);
+QORB_IMPORT(audio_play) void qorb_audio_play(const char* name, int nameLen, float volume);
+QORB_IMPORT(audio_pause) void qorb_audio_pause(int paused);
+}
+
+namespace engine::web {
+
+namespace {
+
+Handlers& H() {
+    static Handlers h;
+    return h;
+}
+
+int Len(const std::string& s) { return static_cast<int>(s.size()); }
+
+// ---------------------------------------------------------------- input
+
+// Fingers from the page's pointer events (a mouse is one more finger), reported the way a
+// phone reports touches: down in one frame, moves, up in a later frame; a finger that goes
+// down and up between two frames is down in one and up in the next, so no tap is lost. The
+// first finger is mirrored into the mouse fields, as game code may read either.
+class Fingers {
+public:
+    void Down(int source, Vec2 p) {
+        if (Find(source)) return;
+        Finger f;
+        f.source = source;
+        f.id = FreeId();
+        f.pos = f.reported = p;
+        fingers_.push_back(f);
+    }
+    void Move(int source, Vec2 p) {
+        if (Finger* f = Find(source)) f->pos = p;
+        hover_ = p;
+    }
+    void Up(int source, Vec2 p, bool canceled) {
+        if (Finger* f = Find(source)) {
+            f->pos = p;
+            f->up = true;
+            f->canceled = canceled;
+        }
+    }
+    void CancelAll() {
+        for (auto& f : fingers_)
+            if (!f.up) f.up = f.canceled = true;
+    }
+    void Key(engine::Key k) {
+        if (k == Key::Back) back_ = true;
+        if (std::find(keys_.begin(), keys_.end(), k) == keys_.end()) keys_.push_back(k);
+    }
+
+    InputSnapshot Take() {
+        InputSnapshot s;
+        s.backKey = back_;
+        s.keysDown = std::move(keys_);
+        keys_.clear();
+        back_ = false;
+        std::sort(fingers_.begin(), fingers_.end(), [](const Finger& a, const Finger& b) { return a.id < b.id; });
+        for (auto& f : fingers_) {
+            Touch t;
+            t.fingerId = f.id;
+            if (!f.beganReported) {
+                t.phase = TouchPhase::Began;
+                t.position = f.up ? f.reported : f.pos;
+                f.reported = t.position;
+                f.beganReported = true;
+            } else if (f.up) {
+                t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+                t.position = f.pos;
+                t.deltaPosition = f.pos - f.reported;
+                f.id = -1;  // gone after this snapshot
+            } else {
+                t.phase = f.pos == f.reported ? TouchPhase::Stationary : TouchPhase::Moved;
+                t.position = f.pos;
+                t.deltaPosition = f.pos - f.reported;
+                f.reported = f.pos;
+            }
+            s.touches.push_back(t);
+        }
+        fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id < 0; }),
+                       fingers_.end());
+        if (!s.touches.empty()) {
+            const Touch& t = s.touches.front();
+            s.mousePosition = t.position;
+            s.mouseDown = t.phase == TouchPhase::Began;
+            s.mouseHeld = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
+            s.mouseUp = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            hover_ = t.position;
+        } else {
+            s.mousePosition = hover_;
+        }
+        return s;
+    }
+
+private:
+    struct Finger {
+        int source = 0, id = 0;
+        Vec2 pos, reported;
+        bool beganReported = false, up = false, canceled = false;
+    };
+    Finger* Find(int source) {
+        for (auto& f : fingers_)
+            if (f.source == source && !f.up) return &f;
+        return nullptr;
+    }
+    int FreeId() const {
+        for (int id = 0;; ++id)
+            if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) return id;
+    }
+    std::vector<Finger> fingers_;
+    Vec2 hover_;
+    bool back_ = false;
+    std::vector<engine::Key> keys_;
+};
+
+Fingers& Input() {
+    static Fingers f;
+    return f;
+}
+
+int screenW = 720, screenH = 1280;
+
+// Page pixels (origin top-left of the canvas, device pixels) to screen pixels (origin
+// bottom-left).
+Vec2 ToScreen(float x, float y) { return {x, static_cast<float>(screenH) - y}; }
+
+// ---------------------------------------------------------------- drawing
+
+// One item as the page reads it: 25 floats.
+constexpr int kItemFloats = 25;
+
+struct FrameHeader {
+    std::uint32_t itemCount, items, strings, stringsLen, uploadCount, uploads, releasedCount, released;
+    float background[4];
+};
+
+struct Upload {
+    std::uint32_t id, width, height, pixels;
+    float border[4];
+};
+
+struct PictureEntry {
+    std::weak_ptr<const SpriteData> ref;
+    std::uint32_t id;
+};
+
+struct Frame {
+    FrameHeader header{};
+    std::vector<float> items;
+    std::string strings;
+    std::vector<Upload> uploads;
+    std::vector<std::vector<std::uint8_t>> uploadPixels;
+    std::vector<std::uint32_t> released;
+    std::map<const SpriteData*, PictureEntry> pictures;
+    std::uint32_t nextId = 1;
+    long long frames = 0;
+    DrawList list;
+};
+
+Frame& Out() {
+    static Frame f;
+    return f;
+}
+
+// A picture's id on the page; a picture met for the first time is sent with this frame.
+std::uint32_t PictureId(const Sprite& s) {
+    Frame& f = Out();
+    auto it = f.pictures.find(s.get());
+    if (it != f.pictures.end()) {
+        if (!it->second.ref.expired()) return it->second.id;
+        f.released.push_back(it->second.id);  // the same address, a new picture
+        f.pictures.erase(it);
+    }
+    std::uint32_t id = f.nextId++;
+    f.pictures[s.get()] = {s, id};
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4);
+    for (std::size_t i = 0; i < s->pixels.size() && i * 4 + 3 < rgba.size(); ++i) {
+        std::uint32_t p = s->pixels[i];  // 0xRRGGBBAA
+        rgba[i * 4] = static_cast<std::uint8_t>(p >> 24);
+        rgba[i * 4 + 1] = static_cast<std::uint8_t>(p >> 16);
+        rgba[i * 4 + 2] = static_cast<std::uint8_t>(p >> 8);
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>(p);
+    }
+    f.uploadPixels.push_back(std::move(rgba));
+    Upload u{id, static_cast<std::uint32_t>(s->width), static_cast<std::uint32_t>(s->height), 0,
+             {s->border[0], s->border[1], s->border[2], s->border[3]}};
+    f.uploads.push_back(u);
+    return id;
+}
+
+// How big a picture's border pixels are drawn, for nine-slice stretching: canvas pixels for
+// UI images, the camera's scale for world sprites of a set size; -1 when not sliced. The same
+// rule as the desktop renderer's.
+float SliceScale(const DrawItem& it, const World& world) {
+    if (!it.sprite) return -1;
+    const SpriteData& sd = *it.sprite;
+    bool hasBorder = sd.border[0] > 0 || sd.border[1] > 0 || sd.border[2] > 0 || sd.border[3] > 0;
+    if (!hasBorder || !it.owner || it.fill != FillMethod::None || sd.pixelsPerUnit <= 0) return -1;
+    float corner = -1;
+    if (RectTransform* rt = it.owner->rectTransform()) {
+        if (Canvas* cv = rt->canvas()) corner = cv->ScaleFactor() * std::fabs(rt->WorldScale().x) * 100 / sd.pixelsPerUnit;
+    } else if (auto* sr = it.owner->GetComponent<SpriteRenderer>(); sr && (sr->size.x != 0 || sr->size.y != 0)) {
+        if (Camera* cam = world.mainCamera()) corner = cam->PixelsPerUnit() * std::fabs(it.owner->lossyScale().x) / sd.pixelsPerUnit;
+    }
+    if (corner <= 0 || sd.width <= 0 || sd.height <= 0) return -1;
+    float sx = it.size.x / static_cast<float>(sd.width), sy = it.size.y / static_cast<float>(sd.height);
+    bool sliced = std::fabs(corner - sx) > 0.02f * sx || std::fabs(corner - sy) > 0.02f * sy;
+    return sliced ? corner : -1;
+}
+
+int Align(TextAnchor a) { return static_cast<int>(a); }
+
+const FrameHeader* BuildFrame(World& world) {
+    Frame& f = Out();
+    f.items.clear();
+    f.strings.clear();
+    f.uploads.clear();
+    f.uploadPixels.clear();
+    f.released.clear();
+    f.list.items.clear();
+    BuildDrawList(world, f.list);
+    f.items.reserve(f.list.items.size() * kItemFloats);
+    for (const DrawItem& it : f.list.items) {
+        if (it.color.a <= 0.002f) continue;
+        if (it.clipped && (it.clip.w <= 0 || it.clip.h <= 0)) continue;
+        bool text = it.kind == DrawItem::Kind::Text;
+        if (text && it.text.empty()) continue;
+        std::uint32_t pic = 0;
+        if (!text && it.sprite && it.sprite->width > 0 && it.sprite->height > 0 &&
+            it.sprite->pixels.size() >= static_cast<std::size_t>(it.sprite->width) * static_cast<std::size_t>(it.sprite->height))
+            pic = PictureId(it.sprite);
+        std::size_t textAt = f.strings.size();
+        if (text) f.strings += it.text;
+        float v[kItemFloats] = {
+            text ? 1.0f : 0.0f, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation,
+            it.color.r, it.color.g, it.color.b, it.color.a,
+            static_cast<float>(pic), static_cast<float>(static_cast<int>(it.fill)), it.fillAmount, it.fillClockwise ? 1.0f : 0.0f,
+            it.clipped ? 1.0f : 0.0f, it.clip.x, it.clip.y, it.clip.w, it.clip.h,
+            text ? -1.0f : SliceScale(it, world), it.fontPx,
+            static_cast<float>((it.bold ? 1 : 0) | (it.wrap ? 2 : 0)), static_cast<float>(Align(it.align)),
+            static_cast<float>(textAt), static_cast<float>(text ? it.text.size() : 0)};
+        f.items.insert(f.items.end(), v, v + kItemFloats);
+    }
+    // Pictures no longer alive are let go on the page too, now and then.
+    if (++f.frames % 120 == 0) {
+        for (auto it = f.pictures.begin(); it != f.pictures.end();) {
+            if (it->second.ref.expired()) {
+                f.released.push_back(it->second.id);
+                it = f.pictures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < f.uploads.size(); ++i)
+        f.uploads[i].pixels = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.uploadPixels[i].data()));
+    FrameHeader& h = f.header;
+    h.itemCount = static_cast<std::uint32_t>(f.items.size() / kItemFloats);
+    h.items = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.items.data()));
+    h.strings = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.strings.data()));
+    h.stringsLen = static_cast<std::uint32_t>(f.strings.size());
+    h.uploadCount = static_cast<std::uint32_t>(f.uploads.size());
+    h.uploads = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.uploads.data()));
+    h.releasedCount = static_cast<std::uint32_t>(f.released.size());
+    h.released = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.released.data()));
+    h.background[0] = f.list.background.r;
+    h.background[1] = f.list.background.g;
+    h.background[2] = f.list.background.b;
+    h.background[3] = f.list.background.a;
+    return &h;
+}
+
+std::string& DumpText() {
+    static std::string s;
+    return s;
+}
+
+// ---------------------------------------------------------------- audio
+
+class WebAudio : public AudioBackend {
+public:
+    bool Load(const std::string& name, const std::string& path) override {
+        if (!qorb_audio_load(name.data(), Len(name), path.data(), Len(path))) return false;
+        loaded_.insert(name);
+        return true;
+    }
+    bool IsLoaded(const std::string& name) const override { return loaded_.count(name) != 0; }
+    void PlayOneShot(const std::string& name, float volume) override {
+        if (IsLoaded(name)) qorb_audio_play(name.data(), Len(name), volume);
+    }
+    void SetPaused(bool paused) override { qorb_audio_pause(paused ? 1 : 0); }
+
+private:
+    std::set<std::string> loaded_;
+};
+
+}  // namespace
+
+void Install(Handlers h) { H() = std::move(h); }
+
+void Log(const std::string& line) { qorb_log(line.data(), Len(line)); }
+void Notify(const std::string& text) { qorb_notify(text.data(), Len(text)); }
+void Share(const std::string& imagePath, const std::string& text) {
+    qorb_share(imagePath.data(), Len(imagePath), text.data(), Len(text));
+}
+bool CaptureCanvas(const std::string& path) { return qorb_capture(path.data(), Len(path)) != 0; }
+
+std::unique_ptr<AudioBackend> MakeAudioBackend() { return std::make_unique<WebAudio>(); }
+
+bool LocalStorageStore::Load() {
+    entries_.clear();
+    stored_.clear();
+    dirty_ = false;
+    char* raw = qorb_storage_read();
+    std::string text = raw ? raw : "{}";
+    std::free(raw);
+    auto j = json::Parse(text);
+    if (!j || !j->is_object()) {
+        Debug::Log("preferences: the page's storage could not be read; starting empty");
+        return false;
+    }
+    for (auto& [k, v] : j->items())
+        if (v.is_string()) entries_[k] = stored_[k] = v.get<std::string>();
+    return true;
+}
+
+bool LocalStorageStore::Save() {
+    bool ok = true;
+    for (auto& [k, v] : entries_) {
+        auto it = stored_.find(k);
+        if (it != stored_.end() && it->second == v) continue;
+        if (qorb_storage_set(k.data(), Len(k), v.data(), Len(v))) {
+            stored_[k] = v;
+        } else {
+            Debug::Log("preferences: the page's storage refused " + k);
+            ok = false;
+        }
+    }
+    for (auto it = stored_.begin(); it != stored_.end();) {
+        if (entries_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        qorb_storage_remove(it->first.data(), Len(it->first));
+        it = stored_.erase(it);
+    }
+    if (ok) dirty_ = false;
+    return ok;
+}
+
+}  // namespace engine::web
+
+using engine::web::H;
+
+// ---------------------------------------------------------------- exports
+
+QORB_EXPORT(web_alloc) void* web_alloc(int size) { return std::malloc(static_cast<std::size_t>(std::max(size, 1))); }
+QORB_EXPORT(web_free) void web_free(void* p) { std::free(p); }
+
+QORB_EXPORT(web_start) void web_start(int width, int height, float pixelRatio, const char* language) {
+    engine::web::screenW = std::max(1, width);
+    engine::web::screenH = std::max(1, height);
+    if (H().start) H().start(engine::web::screenW, engine::web::screenH, pixelRatio, language ? language : "");
+}
+
+QORB_EXPORT(web_resize) void web_resize(int width, int height) {
+    engine::web::screenW = std::max(1, width);
+    engine::web::screenH = std::max(1, height);
+    if (H().resize) H().resize(engine::web::screenW, engine::web::screenH);
+}
+
+QORB_EXPORT(web_frame) const void* web_frame(double dt) {
+    if (H().frame) H().frame(dt, engine::web::Input().Take());
+    engine::World* w = H().world ? H().world() : nullptr;
+    return w ? engine::web::BuildFrame(*w) : nullptr;
+}
+
+// kind: 0 down, 1 move, 2 up, 3 cancel; x, y in device pixels from the canvas's top-left.
+QORB_EXPORT(web_pointer) void web_pointer(int kind, int source, float x, float y) {
+    engine::Vec2 p = engine::web::ToScreen(x, y);
+    auto& in = engine::web::Input();
+    switch (kind) {
+        case 0: in.Down(source, p); break;
+        case 1: in.Move(source, p); break;
+        case 2: in.Up(source, p, false); break;
+        default: in.Up(source, p, true); break;
+    }
+}
+
+// The keys the game knows, by the engine's numbering (engine::Key).
+QORB_EXPORT(web_key) void web_key(int key) {
+    if (key <= 0 || key > static_cast<int>(engine::Key::Enter)) return;
+    engine::web::Input().Key(static_cast<engine::Key>(key));
+}
+
+QORB_EXPORT(web_visibility) void web_visibility(int hidden) {
+    if (hidden) engine::web::Input().CancelAll();
+    if (H().visibility) H().visibility(hidden != 0);
+}
+
+QORB_EXPORT(web_locate) const char* web_locate(const char* query) {
+    engine::web::DumpText() = H().locate ? H().locate(query ? query : "") : std::string("null");
+    return engine::web::DumpText().c_str();
+}
+
+QORB_EXPORT(web_dump) const char* web_dump() {
+    engine::web::DumpText() = H().dump ? H().dump() : std::string("null");
+    return engine::web::DumpText().c_str();
+}

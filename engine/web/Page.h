@@ -1,0 +1,75 @@
+#pragma once
+// The browser backend: what the page gives the game and what the game gives the page. This and
+// Page.cpp are the only code that knows the game runs in a page; the page's side is web/qorb.js.
+//
+// The page calls the module's exports: start-up with the canvas size in device pixels, one
+// frame step with the time since the last frame, pointer and key events, the back key, the page
+// hidden or shown, and the JSON state dump. The game reaches the page through imports: the
+// page's local storage (the preference store's entries, one item a key), Web Audio, messages
+// for the player, sharing, a capture of the canvas, and the console.
+//
+// The application above the engine (app/web) says what start-up, a frame and a dump do by
+// installing its handlers; the backend keeps the input, the draw list and the pictures.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::web {
+
+struct Handlers {
+    // The page is ready: the canvas size in device pixels, the device pixel ratio and the
+    // browser's language ("fr-FR").
+    std::function<void(int width, int height, float pixelRatio, const std::string& language)> start;
+    // The canvas changed size (device pixels).
+    std::function<void(int width, int height)> resize;
+    // One frame: `dt` seconds of real time since the previous one; `input` is the frame's
+    // snapshot.
+    std::function<void(double dt, InputSnapshot input)> frame;
+    // The page was hidden (tab switched, phone locked, page closed) or shown again.
+    std::function<void(bool hidden)> visibility;
+    // The state dump, one JSON object.
+    std::function<std::string()> dump;
+    // Where something is on the canvas, for tests and tools: `query` is JSON, {"control":
+    // "MenuPanel.OnStartGame"} or {"board": [x, y]}; the answer is JSON, [x, y] in device pixels
+    // from the canvas's top-left, or null when it is not there (a control hidden or covered).
+    std::function<std::string(const std::string& query)> locate;
+    // The world whose draw list the page draws after each frame.
+    std::function<World*()> world;
+};
+void Install(Handlers h);
+
+// ---- imports: the page's services
+void Log(const std::string& line);
+// A message for the player, shown over the game for a few seconds.
+void Notify(const std::string& text);
+// Shares a picture file (a path in the game's files) with a text: the Web Share API where the
+// browser has it, else a download.
+void Share(const std::string& imagePath, const std::string& text);
+// Writes a PNG of the canvas as last drawn to `path`; false when the page could not.
+bool CaptureCanvas(const std::string& path);
+
+// The preference store kept in the page's local storage: every entry is one item under the
+// entry's key, its text the entry's value (the same keys and values as prefs.json on the
+// desktop). Items the page keeps for itself ("qorb-page:" keys) are not entries.
+class LocalStorageStore : public PreferenceStore {
+public:
+    explicit LocalStorageStore(std::string name) : PreferenceStore(std::move(name)) {}
+    bool Load() override;
+    bool Save() override;
+
+private:
+    std::map<std::string, std::string> stored_;  // what the page holds, as last read or written
+};
+
+// Sounds through the page's Web Audio: the page reads and decodes the clip's file itself.
+std::unique_ptr<AudioBackend> MakeAudioBackend();
+
+}  // namespace engine::web

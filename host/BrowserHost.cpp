@@ -1,0 +1,79 @@
+#include "host/BrowserHost.h"
+
+#include <regex>
+
+#include "bridge/TavrelAds.h"
+#include "bridge/TavrelNative.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Prefs.h"
+
+namespace host {
+
+using com::tavrel::TavrelAds;
+using com::tavrel::TavrelNative;
+
+namespace {
+DesktopHost::Config DesktopConfig(const BrowserHost::Config& c) {
+    DesktopHost::Config d;
+    d.dataDir = c.dataDir;
+    d.language = c.language;
+    d.print = false;
+    return d;
+}
+}  // namespace
+
+BrowserHost::BrowserHost(Config config) : config_(std::move(config)), desktop_(DesktopConfig(config_)) {}
+
+void BrowserHost::Tell(const std::string& text) {
+    engine::Debug::Log("host: " + text);
+    if (config_.notify) config_.notify(text);
+}
+
+void BrowserHost::Pump() {
+    std::string text;
+    while (desktop_.TakeNotice(text)) Tell(text);
+    Bridge b;
+    while (desktop_.TakeCallback(b, text)) Post(b, std::move(text));
+}
+
+std::string BrowserHost::Invoke(Bridge bridge, int code, const std::string& msg) {
+    if (bridge == Bridge::Native && code == TavrelNative::TN_SHOWSHARE) {
+        // {    "text": "<text>",    "imgPath": "<path>"}; both inserted without escaping.
+        std::string text, img;
+        if (auto j = engine::json::Parse(msg); j && j->is_object()) {
+            engine::json::Get(*j, "text", text);
+            engine::json::Get(*j, "imgPath", img);
+        } else {
+            static const std::regex re(
+                "^\\{\\s*\"text\"\\s*:\\s*\"([\\s\\S]*)\",\\s*\"imgPath\"\\s*:\\s*\"([\\s\\S]*)\"\\s*\\}\\s*$");
+            std::smatch m;
+            if (std::regex_match(msg, m, re)) {
+                text = m[1].str();
+                img = m[2].str();
+            }
+        }
+        if (img.empty() || !engine::files::IsFile(img)) {
+            Tell("Nothing to share: the screenshot was not made.");
+            return {};
+        }
+        if (config_.share) config_.share(img, text);
+        return {};
+    }
+    if (bridge == Bridge::Native && code == TavrelNative::TN_ADD_LOCALNOTICE) {
+        // Told once a visit: the menu asks for the daily reminder at every start.
+        if (!toldReminders_) Tell("Reminders cannot be set from a web page; come back to play any time.");
+        toldReminders_ = true;
+        return {};
+    }
+    if (bridge == Bridge::Ads && code == TavrelAds::TA_LEAVE_GAME) {
+        bool saved = engine::PlayerPrefs::Save();
+        Tell(saved ? "Your game is saved. Close the page to leave." : "Your game could not be saved in this browser.");
+        return {};
+    }
+    std::string reply = desktop_.Invoke(bridge, code, msg);
+    Pump();
+    return reply;
+}
+
+}  // namespace host

@@ -1,0 +1,241 @@
+// The page in a real Chromium on a phone-sized touch screen: the tutorial played through by
+// touch, a landing merge that scores, the page hidden and shown, a reload that brings the board
+// and the score back, and a tampered stored value that starts the game fresh. What the game
+// did is read from the page's state dump (the same JSON as qorb-run's).
+//
+//   node --test web/test/page.test.mjs      (QORB_WEB_SITE: the built page, default build/web/site;
+//                                            QORB_WEB_SHOTS: where the screenshots go, default build/web-test)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.QORB_WEB_SITE || path.join(root, "build/web/site");
+const shots = process.env.QORB_WEB_SHOTS || path.join(root, "build/web-test");
+const chromiumPath = process.env.QORB_CHROMIUM || "/usr/bin/chromium";
+
+let server, browser, context, page, cdp;
+let startError = null;
+const problems = [];
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `the page is not built in ${site} (bash tools/web.sh)`);
+  fs.mkdirSync(shots, { recursive: true });
+  server = await serve(site);
+  try {
+    browser = await chromium.launch({ executablePath: chromiumPath, args: ["--autoplay-policy=no-user-gesture-required"] });
+  } catch (e) {
+    startError = e;
+    return;
+  }
+  context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: "en-US",
+  });
+  page = await context.newPage();
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  page.on("console", (m) => { if (m.type() === "error" && !/favicon/.test(m.text())) problems.push("console: " + m.text()); });
+  cdp = await context.newCDPSession(page);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+function needBrowser(t) {
+  if (!startError) return false;
+  t.skip(`chromium cannot start here (${chromiumPath}): ${startError.message.split("\n")[0]}`);
+  return true;
+}
+
+async function open() {
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
+}
+const dump = () => page.evaluate(() => window.qorbDump());
+const locate = (q) => page.evaluate((q) => window.qorbLocate(q), q);
+
+// Polls the dump until `ok` holds; the last dump either way.
+async function until(ok, what, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  let d;
+  for (;;) {
+    d = await dump();
+    if (ok(d)) return d;
+    if (Date.now() > end) assert.fail(`${what}: not reached in ${seconds} s; the game shows ${JSON.stringify(d)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function tapControl(handler) {
+  let p = null;
+  for (const end = Date.now() + 5000; !p && Date.now() < end; ) {
+    p = await locate({ control: handler });
+    if (!p) await page.waitForTimeout(50);
+  }
+  assert.ok(p, `${handler} is not shown`);
+  await page.touchscreen.tap(p.x, p.y);
+}
+async function tapBoard(x, y) {
+  const p = await locate({ board: [x, y] });
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger from one board point to another, through real touch events a frame or so apart.
+async function swipeBoard(from, to) {
+  const a = await locate({ board: from }), b = await locate({ board: to });
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(a) });
+  await page.waitForTimeout(34);
+  for (let i = 1; i <= 4; i++) {
+    const p = { x: a.x + (b.x - a.x) * i / 4, y: a.y + (b.y - a.y) * i / 4 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
+    await page.waitForTimeout(17);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await page.waitForTimeout(34);
+}
+// A swipe of the block that takes the board's touches (the newest falling one).
+async function swipe(dir) {
+  const d = await until((d) => d.falling.length > 0, "a falling block");
+  const f = d.falling[d.falling.length - 1];
+  const by = { left: [-1.5, 0], right: [1.5, 0], down: [0, -1.5] }[dir];
+  await swipeBoard([f.x, f.y], [f.x + by[0], f.y + by[1]]);
+}
+
+const shot = (name) => page.screenshot({ path: path.join(shots, name) });
+const guide = (d) => d.record && d.record.guideStep;
+const laneOf = (d) => d.falling.length ? d.falling[d.falling.length - 1].lane : -1;
+const filled = (d) => d.board.flat().filter((c) => c !== "").length;
+
+test("a first visit plays the tutorial through by touch into the first game", async (t) => {
+  if (needBrowser(t)) return;
+  await open();
+  let d = await until((d) => d.panels.includes("MenuPanel"), "the menu");
+  assert.equal(d.score, 0);
+  await page.waitForTimeout(300);
+  await shot("menu.png");
+  await tapControl("MenuPanel.OnStartGame");
+  d = await until((d) => guide(d) === 0 && laneOf(d) === 3 && d.panels.includes("GamePanel"), "the tutorial's first step");
+  await page.waitForTimeout(800);
+  await swipe("right");  // not what the step asks: nothing happens
+  await page.waitForTimeout(400);
+  d = await dump();
+  assert.equal(guide(d), 0);
+  assert.equal(laneOf(d), 3);
+  await swipe("left");
+  await until((d) => guide(d) === 1 && laneOf(d) === 2, "step 1 (steered left)");
+  await page.waitForTimeout(400);
+  await swipe("right");
+  await until((d) => guide(d) === 2 && laneOf(d) === 3, "step 2 (steered right)");
+  await page.waitForTimeout(400);
+  await tapBoard(-0.65, 4.55);
+  await until((d) => guide(d) === 3 && laneOf(d) === 2, "step 3 (a tap on a lane)");
+  await page.waitForTimeout(400);
+  await swipe("down");
+  d = await until((d) => guide(d) === 4, "step 4 (dropped)");
+  await page.waitForTimeout(1500);
+  await shot("tutorial.png");
+  await swipe("right");
+  d = await until((d) => guide(d) === 5 && d.record.isGuideInsert === true, "step 5 (the insert)", 15);
+  // The insert: the 2 beside the column is pushed into it, onto the other 2.
+  assert.equal(d.board[4][2], "2");
+  await page.waitForTimeout(400);
+  const cell = [-3.25 + 1.3 * 2, 4.55 - 1.3 * 4];
+  await swipeBoard(cell, [cell[0] + 1.5, cell[1]]);
+  d = await until((d) => guide(d) === 6 && d.board[4][3] === "4", "the tutorial done with the insert merged");
+  assert.equal(d.score, 0);
+  d = await until((d) => filled(d) === 0 && d.falling.length > 0 && d.panels.includes("GamePanel"), "the first game", 10);
+  assert.deepEqual(problems, []);
+});
+
+test("a landing merge scores, the game pauses when the page is hidden, and a reload brings it back", async (t) => {
+  if (needBrowser(t)) return;
+  let d = await until((d) => d.panels.includes("GamePanel") && d.status === "RUN", "a game running");
+  // Drops each new block where the top block of a lane has its number, else on the lowest lane,
+  // until a merge scores.
+  for (let drop = 0; drop < 30 && d.score === 0; drop++) {
+    d = await until((d) => d.falling.length > 0 && !d.flags.isMergeing, "a block to steer", 15);
+    const num = d.falling[d.falling.length - 1].num;
+    let lane = -1, lowest = 0, lowestHeight = 99;
+    for (let l = 0; l < 6; l++) {
+      let top = -1;
+      for (let r = 0; r < 8; r++) if (d.board[r][l] !== "") { top = r; break; }
+      const height = top < 0 ? 0 : 8 - top;
+      if (top >= 0 && d.board[top][l] === num && top > 1) lane = l;
+      if (height < lowestHeight) { lowestHeight = height; lowest = l; }
+    }
+    if (lane < 0) lane = lowest;
+    if (laneOf(d) !== lane) {
+      await tapBoard(-3.25 + 1.3 * lane, 4.55);
+      await page.waitForTimeout(250);
+    }
+    await swipe("down");
+    await page.waitForTimeout(900);
+    d = await dump();
+  }
+  d = await until((d) => d.score > 0 && !d.flags.isMergeing, "a merge that scores", 10);
+  await shot("game.png");
+  if (d.panels.includes("BigNumPanel")) {
+    // A chain reached a milestone: its celebration is a dialog of its own, closed by touch.
+    await page.waitForTimeout(1500);
+    await shot("milestone.png");
+    await tapControl("BigNumPanel.OnResume");
+  }
+  d = await until((d) => d.status === "RUN" && !d.flags.isMergeing && d.panels.join() === "GamePanel", "play going on", 10);
+  const played = d;
+
+  // Hidden (a tab switched, a phone locked): the game pauses and is stored.
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => !k.startsWith("qorb-page:")).length);
+  assert.ok(stored > 0, "nothing was stored when the page was hidden");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  d = await until((d) => d.panels.includes("PausePanel") && d.status === "PAUSE", "the pause dialog after the page came back");
+  await page.waitForTimeout(500);
+  await shot("dialog.png");
+  d = await dump();
+  assert.equal(d.score, played.record.MyScorce);
+
+  // A reload is a new start of the game: the stored board and score come back.
+  const record = d.record, board = d.board;
+  await open();
+  d = await until((d) => d.panels.includes("MenuPanel"), "the menu after the reload");
+  assert.equal(d.score, record.MyScorce);
+  assert.ok(d.score > 0);
+  const cells = (r) => r.LocalAllGOInfo.map((c) => [c.num, c.x, c.y]);
+  assert.deepEqual(cells(d.record), cells(record));
+  assert.deepEqual(d.board, board);
+  assert.ok(filled(d) > 0, "the board did not come back");
+  assert.deepEqual(problems, []);
+});
+
+test("a tampered stored value is not trusted: the game starts fresh", async (t) => {
+  if (needBrowser(t)) return;
+  const key = await page.evaluate(() => {
+    for (const k of Object.keys(localStorage)) {
+      const v = localStorage.getItem(k);
+      if (v && v.includes('"MyScorce"')) {
+        localStorage.setItem(k, v.replace(/"MyScorce":\s*\d+/, '"MyScorce":999999'));
+        return k;
+      }
+    }
+    return null;
+  });
+  assert.ok(key, "no stored record to tamper with");
+  await open();
+  const d = await until((d) => d.panels.includes("MenuPanel"), "the menu after tampering");
+  assert.equal(d.score, 0);
+  assert.equal(filled(d), 0);
+  assert.notEqual(d.record.MyScorce, 999999);
+  assert.deepEqual(problems, []);
+});
