@@ -38,6 +38,7 @@ void Start(int width, int height, float, const std::string& language) {
         return std::make_unique<engine::web::LocalStorageStore>(path);
     };
     engine::Audio::SetBackend(engine::web::MakeAudioBackend());
+    engine::Application::tellPlayer = [](const std::string& text) { engine::web::Notify(text); };
     engine::Application::captureScreenshot = [](const std::string& path) { return engine::web::CaptureCanvas(path); };
     host::BrowserHost::Config hc;
     hc.dataDir = kDataDir;

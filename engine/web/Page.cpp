@@ -367,6 +367,16 @@ bool LocalStorageStore::Save() {
             ok = false;
         }
     }
+    if (!ok) {
+        // As the file store does: told once, the changes kept for the next save.
+        if (saveError_.empty()) Application::TellPlayer("Progress can't be saved: this browser's storage is full or turned off.");
+        saveError_ = "the page's storage refused an entry";
+        return false;
+    }
+    if (!saveError_.empty()) {
+        saveError_.clear();
+        Application::TellPlayer("Progress is saved again.");
+    }
     for (auto it = stored_.begin(); it != stored_.end();) {
         if (entries_.count(it->first)) {
             ++it;
@@ -375,8 +385,8 @@ bool LocalStorageStore::Save() {
         qorb_storage_remove(it->first.data(), Len(it->first));
         it = stored_.erase(it);
     }
-    if (ok) dirty_ = false;
-    return ok;
+    dirty_ = false;
+    return true;
 }
 
 }  // namespace engine::web

@@ -509,14 +509,26 @@ function setHidden(h) {
 
 // ------------------------------------------------------------------ the frame loop
 
+// What frames cost on this side and the module's, in milliseconds (read by the bench).
+const cost = { frames: 0, game: 0, draw: 0, worstGame: 0, worstDraw: 0 };
+window.qorbCost = cost;
+
 let last = 0;
 function frame(now) {
   requestAnimationFrame(frame);
   if (hidden) return;
   const dt = last ? Math.min(0.1, Math.max(0, (now - last) / 1000)) : 1 / 60;
   last = now;
+  const t0 = performance.now();
   const header = exports.web_frame(dt);
+  const t1 = performance.now();
   if (header) draw(header);
+  const t2 = performance.now();
+  cost.frames++;
+  cost.game += t1 - t0;
+  cost.draw += t2 - t1;
+  cost.worstGame = Math.max(cost.worstGame, t1 - t0);
+  cost.worstDraw = Math.max(cost.worstDraw, t2 - t1);
   keepFiles();
   if (!firstFrameAt) {
     firstFrameAt = performance.now();
@@ -561,6 +573,7 @@ async function start() {
     ConsoleStdout.lineBuffered((l) => console.warn("qorb:", l)),
     root,
   ], { debug: false });
+  performance.mark("qorb-loaded");
   const instance = await WebAssembly.instantiate(await wasm, { wasi_snapshot_preview1: wasi.wasiImport, qorb: imports });
   wasi.initialize(instance);
   exports = instance.exports;
@@ -568,7 +581,9 @@ async function start() {
 
   fitArea();
   const lang = allocString(navigator.language || "en-US");
+  performance.mark("qorb-instantiated");
   exports.web_start(canvas.width, canvas.height, area.ratio, lang);
+  performance.mark("qorb-started");
   exports.web_free(lang);
 
   canvas.addEventListener("pointerdown", onPointer(0));

@@ -55,12 +55,16 @@ function stats(times) {
 }
 
 async function frameTimes(page, seconds) {
-  return stats(await page.evaluate((ms) => new Promise((resolve) => {
+  await page.evaluate(() => Object.assign(window.qorbCost, { frames: 0, game: 0, draw: 0, worstGame: 0, worstDraw: 0 }));
+  const s = stats(await page.evaluate((ms) => new Promise((resolve) => {
     const t = [];
     const end = performance.now() + ms;
     const f = (now) => { t.push(now); if (now < end) requestAnimationFrame(f); else resolve(t); };
     requestAnimationFrame(f);
   }), seconds * 1000));
+  const c = await page.evaluate(() => window.qorbCost);
+  const per = (v) => +(v / Math.max(1, c.frames)).toFixed(2);
+  return { ...s, gameMs: per(c.game), drawMs: per(c.draw), worstGameMs: +c.worstGame.toFixed(1), worstDrawMs: +c.worstDraw.toFixed(1) };
 }
 
 const server = await serve(site);
@@ -71,10 +75,13 @@ const ready = () => page.waitForFunction(() => document.documentElement.dataset.
 
 // Load to first frame: navigation start (the page's time origin) to the first drawn frame.
 const firstFrames = [];
+let startMarks = "";
 for (let i = 0; i < loads; i++) {
   await page.goto(server.url + "?load=" + i);
   await ready();
   firstFrames.push(await page.evaluate(() => window.qorbFirstFrame));
+  if (i === loads - 1)
+    startMarks = await page.evaluate(() => performance.getEntriesByType("mark").map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`).join(", "));
 }
 firstFrames.sort((a, b) => a - b);
 
@@ -152,5 +159,6 @@ const kb = (n) => (n / 1024).toFixed(0) + " KiB";
 
 console.log(`page: ${files.length} files, ${kb(raw)} (${kb(gz)} gzip -9), of which qorb.wasm ${kb(wasm)}   [goal: <= 3 MB, <= 1 MB compressed]`);
 console.log(`load to first drawn frame over ${loads} loads: best ${firstFrames[0].toFixed(0)} ms, median ${firstFrames[Math.floor(loads / 2)].toFixed(0)} ms, worst ${firstFrames[loads - 1].toFixed(0)} ms   [goal: <= 500 ms]`);
+console.log(`  the last load: ${startMarks}`);
 console.log(`play with a full board (${filled} of 48 cells): ${JSON.stringify(play)}   [goal: steady 60 fps]`);
 console.log(celebration ? `milestone celebration: ${JSON.stringify(celebration)}` : "milestone celebration: not reached in 60 drops");
