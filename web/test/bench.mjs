@@ -68,9 +68,12 @@ async function frameTimes(page, seconds) {
 }
 
 const server = await serve(site);
-const browser = await chromium.launch({ executablePath: process.env.QORB_CHROMIUM || "/usr/bin/chromium" });
-const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const browser = await chromium.launch({ executablePath: process.env.QORB_CHROMIUM || "/usr/bin/chromium",
+  args: (process.env.QORB_BENCH_CHROMIUM_ARGS || "").split(" ").filter(Boolean) });
+const ratio = Number(process.env.QORB_BENCH_DPR || 3);
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
 const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
 const ready = () => page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
 
 // Load to first frame: navigation start (the page's time origin) to the first drawn frame.
@@ -85,60 +88,82 @@ for (let i = 0; i < loads; i++) {
 }
 firstFrames.sort((a, b) => a - b);
 
+// Writes a stored game while the game is not running (leaving the page stores the game's own
+// state), then opens the page on it.
+async function store(g) {
+  await page.goto(server.url + "none.txt");
+  await page.evaluate((g) => {
+    localStorage.clear();
+    localStorage.setItem(g.key, g.value);
+    localStorage.setItem(g.digestKey, g.digest);
+  }, g);
+  await page.goto(server.url);
+  await ready();
+}
+
 // A full board in play.
 const template = (await page.evaluate(() => window.qorbDump())).record;
 const g = storedGame(template, fullBoard());
-await page.evaluate((g) => { localStorage.setItem(g.key, g.value); localStorage.setItem(g.digestKey, g.digest); }, g);
-await page.reload();
-await ready();
+await store(g);
 const tap = async (handler) => {
   const p = await page.evaluate((h) => window.qorbLocate({ control: h }), handler);
   if (!p) throw new Error(handler + " is not shown");
   await page.touchscreen.tap(p.x, p.y);
 };
+// The game waits for a tap on the board before the first block falls.
+const startPrompt = async () => {
+  await page.waitForTimeout(1000);
+  const p = await page.evaluate(() => window.qorbLocate({ board: [0, -2] }));
+  await page.touchscreen.tap(p.x, p.y);
+  await page.waitForTimeout(1000);
+};
 await page.waitForTimeout(500);
 await tap("MenuPanel.OnStartGame");
-await page.waitForTimeout(1000);
+await startPrompt();
 const board = await page.evaluate(() => window.qorbDump());
 const filled = board.board.flat().filter((c) => c).length;
 const play = await frameTimes(page, 4);
 
 // The milestone celebration: drop blocks until a chain reaches a new biggest number.
-await page.evaluate(() => localStorage.clear());
 // An empty board past the tutorial, with no biggest number yet.
 const fresh = storedGame(template, [], { MyScorce: 0, bestRecord: 0, curMaxNum: 0 });
-await page.evaluate((g) => { localStorage.setItem(g.key, g.value); localStorage.setItem(g.digestKey, g.digest); }, fresh);
-await page.reload();
-await ready();
+await store(fresh);
 let celebration = null;
 await page.waitForTimeout(300);
 await tap("MenuPanel.OnStartGame");
+await startPrompt();
 for (let i = 0; i < 60 && !celebration; i++) {
   const d = await page.evaluate(() => window.qorbDump());
   if (d.panels.includes("BigNumPanel")) { celebration = await frameTimes(page, 2.5); break; }
   if (d.falling.length && !d.flags.isMergeing) {
+    // Where the top block of a lane has the falling number, else the lowest lane.
     const f = d.falling[d.falling.length - 1];
-    let lane = 0;
+    let lane = -1, lowest = 0, lowestHeight = 99;
     for (let l = 0; l < 6; l++) {
       let top = -1;
       for (let r = 0; r < 8; r++) if (d.board[r][l]) { top = r; break; }
-      if (top > 1 && d.board[top][l] === f.num) { lane = l; break; }
+      const height = top < 0 ? 0 : 8 - top;
+      if (top > 1 && d.board[top][l] === f.num) lane = l;
+      if (height < lowestHeight) { lowestHeight = height; lowest = l; }
     }
-    const a = await page.evaluate(([x, y]) => window.qorbLocate({ board: [x, y] }), [-3.25 + 1.3 * lane, 4.55]);
-    await page.touchscreen.tap(a.x, a.y);
-    await page.waitForTimeout(200);
+    if (lane < 0) lane = lowest;
+    if (f.lane !== lane) {
+      const a = await page.evaluate(([x, y]) => window.qorbLocate({ board: [x, y] }), [-3.25 + 1.3 * lane, 4.55]);
+      await page.touchscreen.tap(a.x, a.y);
+      await page.waitForTimeout(250);
+    }
     const d2 = await page.evaluate(() => window.qorbDump());
     if (d2.falling.length) {
       const f2 = d2.falling[d2.falling.length - 1];
       const [p, q] = await page.evaluate(([x, y]) => [window.qorbLocate({ board: [x, y] }), window.qorbLocate({ board: [x, y - 1.5] })], [f2.x, f2.y]);
-      const cdp = await context.newCDPSession(page);
       const pt = (o) => [{ x: o.x, y: o.y, id: 1 }];
       await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: pt(p) });
       await page.waitForTimeout(34);
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: pt(q) });
-      await page.waitForTimeout(34);
+      for (let k = 1; k <= 4; k++) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: pt({ x: p.x + (q.x - p.x) * k / 4, y: p.y + (q.y - p.y) * k / 4 }) });
+        await page.waitForTimeout(17);
+      }
       await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-      await cdp.detach();
     }
   }
   await page.waitForTimeout(700);
@@ -157,6 +182,7 @@ for (const f of files) {
 const wasm = fs.statSync(path.join(site, "qorb.wasm")).size;
 const kb = (n) => (n / 1024).toFixed(0) + " KiB";
 
+console.log(`headless Chromium, 390 x 844 CSS pixels at device pixel ratio ${ratio} (canvas ${390 * ratio} x ${844 * ratio})`);
 console.log(`page: ${files.length} files, ${kb(raw)} (${kb(gz)} gzip -9), of which qorb.wasm ${kb(wasm)}   [goal: <= 3 MB, <= 1 MB compressed]`);
 console.log(`load to first drawn frame over ${loads} loads: best ${firstFrames[0].toFixed(0)} ms, median ${firstFrames[Math.floor(loads / 2)].toFixed(0)} ms, worst ${firstFrames[loads - 1].toFixed(0)} ms   [goal: <= 500 ms]`);
 console.log(`  the last load: ${startMarks}`);
