@@ -25,6 +25,7 @@ public:
     explicit BrowserHost(Config config);
 
     std::string Invoke(Bridge bridge, int code, const std::string& msg) override;
+    void TellPlayer(const std::string& text) override { Tell(text); }
     // Passes on what the desktop host has for the player, and its posted callbacks; call once
     // a frame.
     void Pump();

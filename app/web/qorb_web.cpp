@@ -38,8 +38,14 @@ void Start(int width, int height, float, const std::string& language) {
         return std::make_unique<engine::web::LocalStorageStore>(path);
     };
     engine::Audio::SetBackend(engine::web::MakeAudioBackend());
-    engine::Application::tellPlayer = [](const std::string& text) { engine::web::Notify(text); };
-    engine::Application::captureScreenshot = [](const std::string& path) { return engine::web::CaptureCanvas(path); };
+    // Captures read the canvas, so a shared picture shows the texts as the player sees them.
+    engine::Application::capturePixels = engine::web::CapturePixels;
+    engine::Application::savePng = [](const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba) {
+        return engine::web::SavePicture(path, w, h, rgba, false);
+    };
+    engine::Application::saveJpeg = [](const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba) {
+        return engine::web::SavePicture(path, w, h, rgba, true);
+    };
     host::BrowserHost::Config hc;
     hc.dataDir = kDataDir;
     hc.language = language.empty() ? "en-US" : language;

@@ -22,7 +22,10 @@ extern "C" {
 QORB_IMPORT(log) void qorb_log(const char* text, int len);
 QORB_IMPORT(notify) void qorb_notify(const char* text, int len);
 QORB_IMPORT(share) void qorb_share(const char* path, int pathLen, const char* text, int textLen);
-QORB_IMPORT(capture) int qorb_capture(const char* path, int len);
+// Reads a rectangle of the canvas (top-left origin) as RGBA bytes into `out`.
+QORB_IMPORT(capture) int qorb_capture(int x, int y, int w, int h, unsigned char* out);
+// Encodes RGBA bytes as a PNG (jpeg 0) or JPEG (1) file at the path.
+QORB_IMPORT(encode) int qorb_encode(const char* path, int len, int w, int h, const unsigned char* rgba, int jpeg);
 // All the page's local storage entries as one JSON object, in memory from web_alloc; the
 // caller frees it.
 QORB_IMPORT(storage_read) char* qorb_storage_read();
@@ -334,7 +337,28 @@ void Notify(const std::string& text) { qorb_notify(text.data(), Len(text)); }
 void Share(const std::string& imagePath, const std::string& text) {
     qorb_share(imagePath.data(), Len(imagePath), text.data(), Len(text));
 }
-bool CaptureCanvas(const std::string& path) { return qorb_capture(path.data(), Len(path)) != 0; }
+bool CapturePixels(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba) {
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (!qorb_capture(x, screenH - y - h, w, h, bytes.data())) return false;
+    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<std::uint32_t>(bytes[i * 4]) << 24 | static_cast<std::uint32_t>(bytes[i * 4 + 1]) << 16 |
+                  static_cast<std::uint32_t>(bytes[i * 4 + 2]) << 8 | bytes[i * 4 + 3];
+    return true;
+}
+
+bool SavePicture(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba, bool jpeg) {
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    std::vector<unsigned char> bytes(rgba.size() * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        bytes[i * 4] = static_cast<unsigned char>(rgba[i] >> 24);
+        bytes[i * 4 + 1] = static_cast<unsigned char>(rgba[i] >> 16);
+        bytes[i * 4 + 2] = static_cast<unsigned char>(rgba[i] >> 8);
+        bytes[i * 4 + 3] = static_cast<unsigned char>(rgba[i]);
+    }
+    return qorb_encode(path.data(), Len(path), w, h, bytes.data(), jpeg ? 1 : 0) != 0;
+}
 
 std::unique_ptr<AudioBackend> MakeAudioBackend() { return std::make_unique<WebAudio>(); }
 

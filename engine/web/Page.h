@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -53,8 +55,11 @@ void Notify(const std::string& text);
 // Shares a picture file (a path in the game's files) with a text: the Web Share API where the
 // browser has it, else a download.
 void Share(const std::string& imagePath, const std::string& text);
-// Writes a PNG of the canvas as last drawn to `path`; false when the page could not.
-bool CaptureCanvas(const std::string& path);
+// A rectangle of the canvas as last drawn (screen pixels, origin at the bottom left) into RGBA
+// pixels (0xRRGGBBAA, rows from the top); false when the page could not read it.
+bool CapturePixels(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba);
+// Encodes such pixels as a PNG or JPEG file at `path` (replaced whole); false when it failed.
+bool SavePicture(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba, bool jpeg);
 
 // The preference store kept in the page's local storage: every entry is one item under the
 // entry's key, its text the entry's value (the same keys and values as prefs.json on the

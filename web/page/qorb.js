@@ -153,15 +153,30 @@ const imports = {
   log(p, n) { console.log("qorb:", text(p, n)); },
   notify(p, n) { notify(text(p, n)); },
   share(pp, pn, tp, tn) { share(text(pp, pn), text(tp, tn)); },
-  capture(p, n) {
+  capture(x, y, w, h, out) {
     try {
-      const url = canvas.toDataURL("image/png");
+      if (x < 0 || y < 0 || x + w > canvas.width || y + h > canvas.height) return 0;
+      const px = ctx.getImageData(x, y, w, h).data;
+      new Uint8Array(memory.buffer, out, w * h * 4).set(px);
+      return 1;
+    } catch (e) {
+      console.warn("qorb: capture failed", e);
+      return 0;
+    }
+  },
+  encode(p, n, w, h, rgba, jpeg) {
+    try {
+      const c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(new Uint8Array(memory.buffer, rgba, w * h * 4)), w, h), 0, 0);
+      const url = c.toDataURL(jpeg ? "image/jpeg" : "image/png", 0.9);
       const bin = atob(url.slice(url.indexOf(",") + 1));
       const bytes = new Uint8Array(bin.length);
       for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
       return writeFile(text(p, n), bytes) ? 1 : 0;
     } catch (e) {
-      console.warn("qorb: capture failed", e);
+      console.warn("qorb: encoding a picture failed", e);
       return 0;
     }
   },

@@ -239,3 +239,19 @@ test("a tampered stored value is not trusted: the game starts fresh", async (t) 
   assert.notEqual(d.record.MyScorce, 999999);
   assert.deepEqual(problems, []);
 });
+
+test("share from the menu hands the player a picture of the screen", async (t) => {
+  if (needBrowser(t)) return;
+  await until((d) => d.panels.includes("MenuPanel"), "the menu");
+  // Headless Chromium has no share sheet: the picture is downloaded.
+  const download = page.waitForEvent("download", { timeout: 15000 });
+  await tapControl("MenuPanel.OnShare");
+  const file = await download;
+  assert.match(file.suggestedFilename(), /^qorb-block-.*\.png$/);
+  const saved = path.join(shots, "shared.png");
+  await file.saveAs(saved);
+  const bytes = fs.readFileSync(saved);
+  assert.deepEqual([...bytes.subarray(1, 4)], [0x50, 0x4e, 0x47]);  // "PNG"
+  assert.ok(bytes.length > 10000, "the shared picture is nearly empty");
+  assert.deepEqual(problems, []);
+});
