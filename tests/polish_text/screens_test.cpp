@@ -170,6 +170,18 @@ TEST_P(Screens, MenuGameAndHowToPlay) {
     Save("pause");
 }
 
+TEST_P(Screens, SettingsAndDailyReward) {
+    Boot({});
+    ASSERT_TRUE(app_->Press("MenuPanel.OnSettings"));
+    Frames(0.6);
+    Save("settings");
+    ASSERT_TRUE(app_->Press("SettingsPanel.OnClose"));
+    Frames(0.6);
+    ASSERT_TRUE(app_->Press("DailyPanel.OpenFrom"));
+    Frames(0.8);
+    Save("daily");
+}
+
 TEST_P(Screens, MilestoneDialog) {
     Boot({Cell(7, 0, "32"), Cell(7, 1, "32")}, [](GameUser& u) { u.curMaxNum = 32; });
     Start();
