@@ -454,7 +454,7 @@ QORB_EXPORT(web_pointer) void web_pointer(int kind, int source, float x, float y
 
 // The keys the game knows, by the engine's numbering (engine::Key).
 QORB_EXPORT(web_key) void web_key(int key) {
-    if (key <= 0 || key > static_cast<int>(engine::Key::Enter)) return;
+    if (key <= 0 || key > static_cast<int>(engine::Key::Pause)) return;
     engine::web::Input().Key(static_cast<engine::Key>(key));
 }
 

@@ -12,6 +12,9 @@ const ASCENT = 0.928, LINE = 1.164;
 const FONTS = '"DejaVu Sans", Verdana, "Noto Sans", "Noto Sans CJK SC", "PingFang SC", "Microsoft YaHei", sans-serif';
 // The game's portrait shape: its area keeps an aspect between 9:21 and 3:4, centred.
 const MIN_ASPECT = 9 / 21, MAX_ASPECT = 3 / 4;
+// The canvas is backed by at most two device pixels per CSS pixel: a phone's third pixel is
+// hardly seen on a 6-inch screen, and filling it costs 2.25 times the pixels of every frame.
+const MAX_RATIO = 2;
 
 const canvas = document.getElementById("game");
 const ctx = canvas.getContext("2d", { alpha: false });
@@ -462,7 +465,7 @@ function draw(headerPtr) {
 // ------------------------------------------------------------------ size and input
 
 function fitArea() {
-  const ratio = window.devicePixelRatio || 1;
+  const ratio = Math.min(window.devicePixelRatio || 1, MAX_RATIO);
   const vw = window.innerWidth, vh = window.innerHeight;
   let w = vw, h = vh;
   if (w / h > MAX_ASPECT) w = h * MAX_ASPECT;
@@ -501,10 +504,11 @@ function onPointer(kind) {
 
 // Keys as on the desktop: the arrows (and A, D, S) steer and drop, Space drops too, Escape and
 // the browser's back are the back key, P pauses.
-const KEY = { Back: 1, Left: 2, Right: 3, Down: 4, Up: 5, Space: 6, Enter: 7 };
+const KEY = { Back: 1, Left: 2, Right: 3, Down: 4, Up: 5, Space: 6, Enter: 7, Pause: 8 };
 function keyOf(e) {
   switch (e.key) {
-    case "Escape": case "GoBack": case "BrowserBack": case "p": case "P": return KEY.Back;
+    case "Escape": case "GoBack": case "BrowserBack": return KEY.Back;
+    case "p": case "P": return KEY.Pause;
     case "ArrowLeft": case "a": case "A": return KEY.Left;
     case "ArrowRight": case "d": case "D": return KEY.Right;
     case "ArrowDown": case "s": case "S": case " ": return KEY.Down;
