@@ -9,11 +9,10 @@ namespace engine::sdl {
 namespace {
 constexpr std::int64_t kMouse = -1;
 
-bool MapKey(const SDL_Keysym& k, Key& out, bool& back) {
-    back = false;
+bool MapKey(const SDL_Keysym& k, Key& out) {
     switch (k.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: back = true; out = Key::Back; return true;
+        case SDLK_AC_BACK: out = Key::Back; return true;
         case SDLK_LEFT: out = Key::Left; return true;
         case SDLK_RIGHT: out = Key::Right; return true;
         case SDLK_DOWN: out = Key::Down; return true;
@@ -24,7 +23,6 @@ bool MapKey(const SDL_Keysym& k, Key& out, bool& back) {
         default: break;
     }
     if (k.scancode == SDL_SCANCODE_AC_BACK) {
-        back = true;
         out = Key::Back;
         return true;
     }
@@ -62,53 +60,15 @@ Vec2 InputMapper::MouseToGame(int x, int y) const {
     return ToGame((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy);
 }
 
-InputMapper::Finger* InputMapper::Find(std::int64_t source) {
-    for (auto& f : fingers_)
-        if (f.source == source && !f.up) return &f;
-    return nullptr;
-}
-
-int InputMapper::FreeId() const {
-    for (int id = 0;; ++id) {
-        bool used = std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
-        if (!used) return id;
-    }
-}
-
 void InputMapper::Press(std::int64_t source, Vec2 p) {
     // A press in the bars around the game area is not the game's.
     if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(area_.w) || p.y >= static_cast<float>(area_.h)) return;
-    if (Find(source)) return;
-    Finger f;
-    f.source = source;
-    f.id = FreeId();
-    f.pos = f.reported = p;
-    fingers_.push_back(f);
+    fingers_.Press(source, p);
 }
 
-void InputMapper::Move(std::int64_t source, Vec2 p) {
-    if (Finger* f = Find(source)) f->pos = p;
-}
+void InputMapper::CancelAll() { fingers_.CancelAll(); }
 
-void InputMapper::Release(std::int64_t source, Vec2 p, bool canceled) {
-    if (Finger* f = Find(source)) {
-        f->pos = p;
-        f->up = true;
-        f->canceled = canceled;
-    }
-}
-
-void InputMapper::CancelAll() {
-    for (auto& f : fingers_)
-        if (!f.up) {
-            f.up = true;
-            f.canceled = true;
-        }
-}
-
-bool InputMapper::PointerActive() const {
-    return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.up; });
-}
+bool InputMapper::PointerActive() const { return fingers_.PointerActive(); }
 
 bool InputMapper::Handle(const SDL_Event& e) {
     switch (e.type) {
@@ -116,17 +76,23 @@ bool InputMapper::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;  // made up from a touch
             if (e.button.button != SDL_BUTTON_LEFT) return true;
-            hover_ = MouseToGame(e.button.x, e.button.y);
+        {
+            Vec2 p = MouseToGame(e.button.x, e.button.y);
+            fingers_.Hover(p);
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                Press(kMouse, hover_);
+                Press(kMouse, p);
             else
-                Release(kMouse, hover_, false);
+                fingers_.Release(kMouse, p, false);
             return true;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            hover_ = MouseToGame(e.motion.x, e.motion.y);
-            Move(kMouse, hover_);
+        {
+            Vec2 p = MouseToGame(e.motion.x, e.motion.y);
+            fingers_.Hover(p);
+            fingers_.Move(kMouse, p);
             return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -136,21 +102,15 @@ bool InputMapper::Handle(const SDL_Event& e) {
             if (e.type == SDL_FINGERDOWN)
                 Press(src, p);
             else if (e.type == SDL_FINGERMOTION)
-                Move(src, p);
+                fingers_.Move(src, p);
             else
-                Release(src, p, false);
+                fingers_.Release(src, p, false);
             return true;
         }
         case SDL_KEYDOWN: {
             if (e.key.repeat) return true;
             Key k;
-            bool back;
-            if (MapKey(e.key.keysym, k, back)) {
-                if (back)
-                    backKey_ = true;
-                else if (std::find(keys_.begin(), keys_.end(), k) == keys_.end())
-                    keys_.push_back(k);
-            }
+            if (MapKey(e.key.keysym, k)) fingers_.KeyDown(k);
             return true;
         }
         case SDL_KEYUP:
@@ -160,52 +120,6 @@ bool InputMapper::Handle(const SDL_Event& e) {
     }
 }
 
-InputSnapshot InputMapper::TakeSnapshot() {
-    InputSnapshot s;
-    s.backKey = backKey_;
-    s.keysDown = std::move(keys_);
-    keys_.clear();
-    backKey_ = false;
-
-    std::sort(fingers_.begin(), fingers_.end(), [](const Finger& a, const Finger& b) { return a.id < b.id; });
-    for (auto& f : fingers_) {
-        Touch t;
-        t.fingerId = f.id;
-        if (!f.beganReported) {
-            // Down this frame; a release in the same frame waits for the next one.
-            t.phase = TouchPhase::Began;
-            t.position = f.up ? f.reported : f.pos;
-            f.reported = t.position;
-            f.beganReported = true;
-        } else if (f.up) {
-            t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-            t.position = f.pos;
-            t.deltaPosition = f.pos - f.reported;
-            f.reported = f.pos;
-            f.source = 0;
-            f.id = -1;  // gone after this snapshot
-        } else {
-            t.phase = f.pos == f.reported ? TouchPhase::Stationary : TouchPhase::Moved;
-            t.position = f.pos;
-            t.deltaPosition = f.pos - f.reported;
-            f.reported = f.pos;
-        }
-        s.touches.push_back(t);
-    }
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id < 0; }),
-                   fingers_.end());
-
-    if (!s.touches.empty()) {
-        const Touch& t = s.touches.front();
-        s.mousePosition = t.position;
-        s.mouseDown = t.phase == TouchPhase::Began;
-        s.mouseHeld = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
-        s.mouseUp = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        hover_ = t.position;
-    } else {
-        s.mousePosition = hover_;
-    }
-    return s;
-}
+InputSnapshot InputMapper::TakeSnapshot() { return fingers_.TakeSnapshot(); }
 
 }  // namespace engine::sdl

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Fingers.h"
 #include "engine/Input.h"
 #include "engine/sdl/GameArea.h"
 
@@ -35,25 +36,10 @@ public:
     Vec2 ToGame(float outX, float outY) const;
 
 private:
-    struct Finger {
-        std::int64_t source = 0;  // SDL finger id; -1 for the mouse
-        int id = 0;               // the engine's finger id
-        Vec2 pos, reported;
-        bool beganReported = false;
-        bool up = false;          // released; reported Ended at the next snapshot after Began
-        bool canceled = false;
-    };
-    Finger* Find(std::int64_t source);
     void Press(std::int64_t source, Vec2 gamePos);
-    void Move(std::int64_t source, Vec2 gamePos);
-    void Release(std::int64_t source, Vec2 gamePos, bool canceled);
-    int FreeId() const;
     Vec2 MouseToGame(int x, int y) const;
 
-    std::vector<Finger> fingers_;
-    Vec2 hover_;
-    bool backKey_ = false;
-    std::vector<Key> keys_;
+    FingerTracker fingers_;
     int windowW_ = 720, windowH_ = 1280, outputW_ = 720, outputH_ = 1280;
     GameArea area_{0, 0, 720, 1280};
 };

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/Fingers.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Render.h"
@@ -49,106 +50,10 @@ int Len(const std::string& s) { return static_cast<int>(s.size()); }
 
 // ---------------------------------------------------------------- input
 
-// Fingers from the page's pointer events (a mouse is one more finger), reported the way a
-// phone reports touches: down in one frame, moves, up in a later frame; a finger that goes
-// down and up between two frames is down in one and up in the next, so no tap is lost. The
-// first finger is mirrored into the mouse fields, as game code may read either.
-class Fingers {
-public:
-    void Down(int source, Vec2 p) {
-        if (Find(source)) return;
-        Finger f;
-        f.source = source;
-        f.id = FreeId();
-        f.pos = f.reported = p;
-        fingers_.push_back(f);
-    }
-    void Move(int source, Vec2 p) {
-        if (Finger* f = Find(source)) f->pos = p;
-        hover_ = p;
-    }
-    void Up(int source, Vec2 p, bool canceled) {
-        if (Finger* f = Find(source)) {
-            f->pos = p;
-            f->up = true;
-            f->canceled = canceled;
-        }
-    }
-    void CancelAll() {
-        for (auto& f : fingers_)
-            if (!f.up) f.up = f.canceled = true;
-    }
-    void Key(engine::Key k) {
-        if (k == Key::Back) back_ = true;
-        if (std::find(keys_.begin(), keys_.end(), k) == keys_.end()) keys_.push_back(k);
-    }
-
-    InputSnapshot Take() {
-        InputSnapshot s;
-        s.backKey = back_;
-        s.keysDown = std::move(keys_);
-        keys_.clear();
-        back_ = false;
-        std::sort(fingers_.begin(), fingers_.end(), [](const Finger& a, const Finger& b) { return a.id < b.id; });
-        for (auto& f : fingers_) {
-            Touch t;
-            t.fingerId = f.id;
-            if (!f.beganReported) {
-                t.phase = TouchPhase::Began;
-                t.position = f.up ? f.reported : f.pos;
-                f.reported = t.position;
-                f.beganReported = true;
-            } else if (f.up) {
-                t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-                t.position = f.pos;
-                t.deltaPosition = f.pos - f.reported;
-                f.id = -1;  // gone after this snapshot
-            } else {
-                t.phase = f.pos == f.reported ? TouchPhase::Stationary : TouchPhase::Moved;
-                t.position = f.pos;
-                t.deltaPosition = f.pos - f.reported;
-                f.reported = f.pos;
-            }
-            s.touches.push_back(t);
-        }
-        fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id < 0; }),
-                       fingers_.end());
-        if (!s.touches.empty()) {
-            const Touch& t = s.touches.front();
-            s.mousePosition = t.position;
-            s.mouseDown = t.phase == TouchPhase::Began;
-            s.mouseHeld = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
-            s.mouseUp = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-            hover_ = t.position;
-        } else {
-            s.mousePosition = hover_;
-        }
-        return s;
-    }
-
-private:
-    struct Finger {
-        int source = 0, id = 0;
-        Vec2 pos, reported;
-        bool beganReported = false, up = false, canceled = false;
-    };
-    Finger* Find(int source) {
-        for (auto& f : fingers_)
-            if (f.source == source && !f.up) return &f;
-        return nullptr;
-    }
-    int FreeId() const {
-        for (int id = 0;; ++id)
-            if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) return id;
-    }
-    std::vector<Finger> fingers_;
-    Vec2 hover_;
-    bool back_ = false;
-    std::vector<engine::Key> keys_;
-};
-
-Fingers& Input() {
-    static Fingers f;
+// Fingers from the page's pointer events (a mouse is one more finger), reported as the window
+// reports them.
+FingerTracker& Input() {
+    static FingerTracker f;
     return f;
 }
 
@@ -435,7 +340,7 @@ QORB_EXPORT(web_resize) void web_resize(int width, int height) {
 }
 
 QORB_EXPORT(web_frame) const void* web_frame(double dt) {
-    if (H().frame) H().frame(dt, engine::web::Input().Take());
+    if (H().frame) H().frame(dt, engine::web::Input().TakeSnapshot());
     engine::World* w = H().world ? H().world() : nullptr;
     return w ? engine::web::BuildFrame(*w) : nullptr;
 }
@@ -445,17 +350,18 @@ QORB_EXPORT(web_pointer) void web_pointer(int kind, int source, float x, float y
     engine::Vec2 p = engine::web::ToScreen(x, y);
     auto& in = engine::web::Input();
     switch (kind) {
-        case 0: in.Down(source, p); break;
+        case 0: in.Press(source, p); break;
         case 1: in.Move(source, p); break;
-        case 2: in.Up(source, p, false); break;
-        default: in.Up(source, p, true); break;
+        case 2: in.Release(source, p, false); break;
+        default: in.Release(source, p, true); break;
     }
+    in.Hover(p);
 }
 
 // The keys the game knows, by the engine's numbering (engine::Key).
 QORB_EXPORT(web_key) void web_key(int key) {
     if (key <= 0 || key > static_cast<int>(engine::Key::Pause)) return;
-    engine::web::Input().Key(static_cast<engine::Key>(key));
+    engine::web::Input().KeyDown(static_cast<engine::Key>(key));
 }
 
 QORB_EXPORT(web_visibility) void web_visibility(int hidden) {
