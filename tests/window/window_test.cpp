@@ -166,7 +166,7 @@ public:
     ~XServer() { Stop(pid_); }
     const std::string& display() const { return display_; }
 
-    void RequestClose(unsigned long window) { EXPECT_TRUE(xclose::RequestClose(display_, window)); }
+    bool RequestClose(unsigned long window) { return xclose::RequestClose(display_, window); }
 
 private:
     pid_t pid_ = -1;
@@ -185,20 +185,18 @@ public:
 
     void Launch() {
         fs::remove(state_);
+        window_.clear();
         // The leak checker stays off in the game: the X and GL libraries keep what they
         // allocate until the process ends. The game's own leaks are the soak's to find.
         pid_ = Spawn({QORB_BLOCK_BINARY, "--data", data_, "--seed", "7", "--state-file", state_},
                      {"DISPLAY=" + x_.display(), "ASAN_OPTIONS=detect_leaks=0"}, log_);
         ASSERT_GT(pid_, 0) << "cannot start " << QORB_BLOCK_BINARY;
         auto end = Clock::now() + std::chrono::seconds(60);
-        while (window_.empty() && Clock::now() < end) {
+        while (Window().empty() && Clock::now() < end) {
             ASSERT_TRUE(Running()) << "the game ended at once:\n" << ReadFile(log_);
-            std::string out = Xdo({"search", "--pid", std::to_string(pid_)});
-            std::stringstream ids(out);
-            ids >> window_;
-            if (window_.empty()) Pause(0.1);
+            Pause(0.1);
         }
-        ASSERT_FALSE(window_.empty()) << "no window appeared:\n" << ReadFile(log_);
+        ASSERT_FALSE(Window().empty()) << "no window appeared:\n" << ReadFile(log_);
     }
 
     bool Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
@@ -242,15 +240,16 @@ public:
         return WaitFor(done, what, 0);
     }
 
-    void Click(double x, double y) { Xdo({"mousemove", "--window", window_, N(x), N(y), "click", "1"}); }
+    void Click(double x, double y) { Xdo({"mousemove", "--window", Window(), N(x), N(y), "click", "1"}); }
     void Press(const json& s, const std::string& control) {
         ASSERT_TRUE(s["controls"].contains(control)) << control << " is not shown: " << s.dump();
         Click(s["controls"][control][0].get<double>(), s["controls"][control][1].get<double>());
     }
     // A drag with the button held, moving in two steps.
     void Drag(double x0, double y0, double x1, double y1) {
-        Xdo({"mousemove", "--window", window_, N(x0), N(y0), "mousedown", "1", "sleep", "0.1", "mousemove", "--window",
-             window_, N((x0 + x1) / 2), N((y0 + y1) / 2), "sleep", "0.05", "mousemove", "--window", window_, N(x1), N(y1),
+        const std::string window = Window();
+        Xdo({"mousemove", "--window", window, N(x0), N(y0), "mousedown", "1", "sleep", "0.1", "mousemove", "--window",
+             window, N((x0 + x1) / 2), N((y0 + y1) / 2), "sleep", "0.05", "mousemove", "--window", window, N(x1), N(y1),
              "sleep", "0.1", "mouseup", "1"});
     }
     // A swipe from the falling block by (lanes, rows) cells.
@@ -264,12 +263,21 @@ public:
         Click(c["x0"].get<double>() + lane * c["dx"].get<double>(), c["y0"].get<double>() + row * c["dy"].get<double>());
     }
     void Key(const std::string& key) {
-        Xdo({"windowfocus", window_});
+        Xdo({"windowfocus", Window()});
         Xdo({"key", key});
     }
-    void Unmap() { Xdo({"windowunmap", window_}); }
+    void Unmap() { Xdo({"windowunmap", Window()}); }
     void Map() { Xdo({"windowmap", window_}); }
-    void RequestClose() { x_.RequestClose(std::stoul(window_)); }
+    // A close request to the window shown now; again after a moment if the X server refused it
+    // (the window it names went in the meantime).
+    void RequestClose() {
+        for (int i = 0; i < 5; ++i) {
+            std::string w = Window();
+            if (!w.empty() && x_.RequestClose(std::stoul(w))) return;
+            Pause(0.2);
+        }
+        ADD_FAILURE() << "no close request reached the game's window";
+    }
     void Terminate() { ::kill(pid_, SIGTERM); }
     // The exit status once the game has ended by itself.
     int Exit(double seconds = 60) {
@@ -282,11 +290,20 @@ public:
     void Shot(const std::string& stage) {
         const char* shots = std::getenv("QORB_SHOTS");
         if (!shots || !OnPath("import")) return;
-        RunTool({"import", "-window", window_, std::string(shots) + "/" + name_ + "-" + stage + ".png"},
+        RunTool({"import", "-window", Window(), std::string(shots) + "/" + name_ + "-" + stage + ".png"},
                 {"DISPLAY=" + x_.display()});
     }
 
 private:
+    // The game's window as shown now. SDL may make its window again while it sets up the
+    // renderer (another visual for OpenGL), so an id read at start can name a window that is
+    // gone: each use asks again, and an unmapped window keeps the id it had when shown.
+    const std::string& Window() {
+        std::stringstream ids(Xdo({"search", "--onlyvisible", "--pid", std::to_string(pid_)}));
+        std::string id;
+        if (ids >> id) window_ = id;
+        return window_;
+    }
     static std::string N(double v) { return std::to_string(static_cast<long>(std::lround(v))); }
     std::string Xdo(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
