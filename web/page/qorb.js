@@ -448,7 +448,7 @@ function draw(headerPtr) {
   ctx.fillStyle = rgba(bg[0], bg[1], bg[2], 1);
   ctx.fillRect(0, 0, canvas.width, canvas.height);
   ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = "high";
+  ctx.imageSmoothingQuality = "low";
   for (let i = 0; i < count; i++) {
     const o = i * ITEM_FLOATS;
     ctx.save();
