@@ -1,11 +1,8 @@
 #include "engine/sdl/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -906,41 +903,6 @@ void Renderer::DrawText(const engine::DrawItem& it) {
         SDL_FPoint pivot{px - x, py - y};
         SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, -it.rotation, &pivot, SDL_FLIP_NONE);
     }
-}
-
-bool Renderer::SavePng(const GameArea& area, const std::string& path, std::string& error) {
-    if (area.w <= 0 || area.h <= 0) {
-        error = "nothing drawn";
-        return false;
-    }
-    SDL_RenderSetViewport(r_, nullptr);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 24, SDL_PIXELFORMAT_RGB24);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_Rect rc{area.x, area.y, area.w, area.h};
-    bool ok = SDL_RenderReadPixels(r_, &rc, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
-    if (!ok) error = std::string("reading the picture failed: ") + SDL_GetError();
-    std::string tmp = path + ".tmp";
-    if (ok && IMG_SavePNG(s, tmp.c_str()) != 0) {
-        ok = false;
-        error = "cannot write " + tmp + ": " + IMG_GetError();
-    }
-    SDL_FreeSurface(s);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(tmp, path, ec);
-        if (ec) {
-            ok = false;
-            error = "cannot write " + path + ": " + ec.message();
-        }
-    }
-    if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-    }
-    return ok;
 }
 
 }  // namespace engine::sdl

@@ -35,9 +35,6 @@ public:
     void Draw(const World* world, const DrawList& list, const GameArea& area);
     // More items over what was drawn (overlays), in game-area pixels.
     void DrawOver(const std::vector<DrawItem>& items, const GameArea& area);
-    // Writes the game area of what was drawn into a PNG, atomically (a temporary file renamed
-    // over the target). False with a message when it fails.
-    bool SavePng(const GameArea& area, const std::string& path, std::string& error);
     // Frees textures of pictures and texts no longer in use. Call once a frame.
     void EndFrame();
 
