@@ -153,7 +153,21 @@ void GamePanel::OnSetting() {
 void GamePanel::OnResume() {
     isEnd = true;
     CancelInvoke(kGameResume);
-    Invoke(kGameResume, 0.5f, [this] { GameResume(); });
+    // A resume that comes due while the game is in the background (a dialog's out-animation or
+    // this half second ran on while the window was hidden) would hand the game back to nobody.
+    Invoke(kGameResume, 0.5f, [this] {
+        if (inBackground)
+            HoldForPauseDialog();
+        else
+            GameResume();
+    });
+}
+
+void GamePanel::HoldForPauseDialog() {
+    auto* ui = UIManager::selfInstance;
+    BasePanel* dialog = ui ? static_cast<BasePanel*>(ui->pausePanel.Get()) : nullptr;
+    if (!dialog || GameUser::Instance()->IsGameEnd) return;
+    PauseForDialog(dialog);
 }
 
 void GamePanel::GameResume() {
@@ -187,7 +201,16 @@ engine::Sequence GamePanel::GameRevive() {
 }
 
 void GamePanel::OnApplicationPause(bool paused) {
-    if (paused && GameMain::main && GameMain::main->status == PLAYSTATUS::RUN) OnPause();
+    inBackground = paused;
+    if (!paused) return;
+    // Going away during the half second before play resumes: the game stays held, and the
+    // player comes back to the pause dialog as after going away during play.
+    if (IsInvoking(kGameResume)) {
+        CancelInvoke(kGameResume);
+        HoldForPauseDialog();
+        return;
+    }
+    if (GameMain::main && GameMain::main->status == PLAYSTATUS::RUN) OnPause();
 }
 
 void GamePanel::Update() {

@@ -80,5 +80,8 @@ protected:
 private:
     engine::Sequence GameRevive();
     void BackKey() { OnPause(); }
+    // Pauses the game for the pause dialog, whatever was about to resume it.
+    void HoldForPauseDialog();
     engine::Ref<BasePanel> pausedFor;
+    bool inBackground = false;  // between the application's pause and its resume
 };

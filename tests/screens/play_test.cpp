@@ -58,6 +58,40 @@ TEST_F(PlayTest, BackgroundDuringPlayPausesAndSaves) {
     EXPECT_EQ(ui()->gamePanel->PausedFor(), static_cast<BasePanel*>(ui()->pausePanel.Get()));
 }
 
+// Going to the background while the game is about to be handed back (the pause dialog's
+// out-animation, or the half second before play resumes) keeps it held: nothing runs while the
+// window is away, and the player comes back to the pause dialog, whose resume then works.
+TEST_F(PlayTest, BackgroundBeforeTheResumeKeepsTheGameHeld) {
+    struct Case {
+        const char* name;
+        double away;  // seconds after the dialog's resume control
+    };
+    const Case cases[] = {
+        {"during the dialog's out-animation", 0.05},
+        {"during the half second before play", 0.16 + 0.18 + 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(app->Press("GamePanel.OnPause"));
+        app->RunFor(0.5);
+        ASSERT_TRUE(Shown(ui()->pausePanel));
+        ASSERT_TRUE(app->Press("PausePanel.OnResume"));
+        app->RunFor(c.away);
+        ASSERT_FALSE(Running());
+        app->GoBackground();
+        app->RunFor(2);
+        EXPECT_FALSE(Running()) << "nothing plays while the window is away";
+        EXPECT_TRUE(user()->IsGamePause);
+        app->GoForeground();
+        app->RunFor(0.5);
+        EXPECT_TRUE(Shown(ui()->pausePanel)) << "the player comes back to the pause dialog";
+        EXPECT_EQ(ui()->gamePanel->PausedFor(), static_cast<BasePanel*>(ui()->pausePanel.Get()));
+        ASSERT_TRUE(app->Press("PausePanel.OnResume"));
+        EXPECT_TRUE(app->RunUntil([&] { return PlayGivenBack(); }, 1.5));
+        app->RunFor(0.5);
+    }
+}
+
 // A restart from the pause dialog keeps the higher of score and best before the board is
 // cleared, and the new game's first block comes with the resume.
 TEST_F(PlayTest, RestartFromPauseRaisesTheBestScoreFirst) {
