@@ -35,7 +35,7 @@ void Block::ResetStatics() {
 Block* Block::Of(const Object* go) {
     if (!go) return nullptr;
     for (auto& c : go->components())
-        if (auto* b = dynamic_cast<Block*>(c.get()); b && !b->destroyPendingOrGone()) return b;
+        if (auto* b = engine::ComponentCast<Block>(c.get()); b && !b->destroyPendingOrGone()) return b;
     return nullptr;
 }
 

@@ -17,7 +17,11 @@ std::uint32_t detail::TypeIndexOf(const Component& c) {
     return it->second;
 }
 
-Component::~Component() = default;
+// The world's update list may still hold this component: it collects again.
+Component::~Component() {
+    ++freedCount_;
+    Object::StructureChanged();
+}
 
 World* Component::world() const { return object_ ? object_->world() : nullptr; }
 
@@ -28,6 +32,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    Object::StructureChanged();
     if (!object_ || !object_->ActiveInHierarchy() || !object_->world()) return;
     if (on) {
         if (!awake_) {
@@ -81,6 +86,7 @@ Object::~Object() {
     // Children first, so that their anchors clear before ours.
     children_.clear();
     components_.clear();
+    StructureChanged();
 }
 
 bool Object::ActiveInHierarchy() const {
@@ -100,7 +106,7 @@ void Object::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = on;
-    ++hierarchyEpoch_;
+    HierarchyChanged();
     PropagateActivation(was);
 }
 
@@ -148,6 +154,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     raw->typeIndex_ = detail::TypeIndexOf(*raw);
     if (auto* r = ComponentCast<RectTransform>(raw)) rect_ = r;
     components_.push_back(std::move(c));
+    StructureChanged();
     if (world_ && ActiveInHierarchy()) {
         raw->awake_ = true;
         raw->Awake();
@@ -160,6 +167,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
 
 void Object::SetWorldRecursive(World* w) {
     world_ = w;
+    StructureChanged();
     for (auto& ch : children_) ch->SetWorldRecursive(w);
 }
 
@@ -181,7 +189,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     }
     if (!self) return;
     parent_ = newParent;
-    ++hierarchyEpoch_;
+    HierarchyChanged();
     auto& to = newParent ? newParent->children_ : w->roots_;
     to.push_back(std::move(self));
     if (worldPositionStays) SetPosition(worldPos);
@@ -228,6 +236,7 @@ void Object::SetSiblingIndex(std::size_t index) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(cur));
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    StructureChanged();
 }
 
 void Object::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }

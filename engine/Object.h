@@ -131,6 +131,8 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool updateIsEmpty_ = false;
+    // Components freed so far (the frame's update list checks it while its hooks run).
+    static inline std::uint64_t freedCount_ = 0;
 };
 
 // Every concrete component derives from ComponentOf<Self> so that templates can be cloned.
@@ -242,10 +244,18 @@ public:
     void AdoptForClone(std::unique_ptr<Object> child) {
         child->parent_ = this;
         children_.push_back(std::move(child));
-        ++hierarchyEpoch_;
+        HierarchyChanged();
     }
     // Survives a scene load (only meaningful on root objects).
     bool dontDestroyOnLoad = false;
+
+    // Counts every change to the scene's structure, in any world: an object made, freed,
+    // activated, deactivated, moved to another parent or sibling place; a component attached,
+    // enabled, disabled or freed. While it stays the same, every object keeps its parent, its
+    // children in order, its components in order and their enabled flags (a destroy that is
+    // only pending is not a change yet). The world's frame keeps its update list from frame to
+    // frame by it; tools may keep what they looked up by it too.
+    static std::uint64_t StructureEpoch() { return structureEpoch_; }
 
 private:
     friend class World;
@@ -268,6 +278,12 @@ private:
     // ActiveInHierarchy is asked for every component every frame; its answer is remembered until
     // any object's active flag or parent changes (the epoch counts those changes).
     static inline std::uint64_t hierarchyEpoch_ = 1;
+    static inline std::uint64_t structureEpoch_ = 1;
+    static void StructureChanged() { ++structureEpoch_; }
+    static void HierarchyChanged() {
+        ++hierarchyEpoch_;
+        ++structureEpoch_;
+    }
     mutable std::uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;
     Vec3 localPosition_{};

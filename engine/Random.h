@@ -22,7 +22,7 @@ public:
 class Rng {
 public:
     Rng();  // from the clock, or from the override when one is set
-    explicit Rng(std::uint32_t seed) : gen_(seed) {}
+    explicit Rng(std::uint32_t seed) : gen_{std::mt19937(seed)}, origin_(++origins_) {}
     // Uniform in [0, 2^31 - 1).
     int Next();
     int Next(int maxExclusive);
@@ -33,8 +33,32 @@ public:
     static void SetSeedOverride(std::optional<std::uint32_t> seed);
     static std::optional<std::uint32_t> SeedOverride();
 
+    // Where a generator stands, cheap to take and compare: the generator it was made as (copies
+    // keep it) and how many raw numbers it has drawn since. Equal marks mean the same state, so
+    // a tool can tell whether a generator was used without copying it.
+    struct Mark {
+        std::uint64_t origin = 0;
+        std::uint64_t draws = 0;
+        bool operator==(const Mark&) const = default;
+    };
+    Mark mark() const { return {origin_, gen_.draws}; }
+
 private:
-    std::mt19937 gen_;
+    // The engine, counting its draws.
+    struct Counted {
+        using result_type = std::mt19937::result_type;
+        static constexpr result_type min() { return std::mt19937::min(); }
+        static constexpr result_type max() { return std::mt19937::max(); }
+        result_type operator()() {
+            ++draws;
+            return engine();
+        }
+        std::mt19937 engine;
+        std::uint64_t draws = 0;
+    };
+    Counted gen_;
+    std::uint64_t origin_;
+    static inline std::uint64_t origins_ = 0;
 };
 
 }  // namespace engine

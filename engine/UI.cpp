@@ -348,8 +348,13 @@ void Animator::Update() {
 // ---------------------------------------------------------------- UISystem
 
 std::vector<Canvas*> UISystem::Canvases() const {
-    std::vector<Canvas*> out;
-    for (auto& r : world_.roots()) r->GetComponentsInChildren<Canvas>(out);
+    if (canvasesEpoch_ != Object::StructureEpoch()) {
+        canvases_.clear();
+        for (auto& r : world_.roots()) r->GetComponentsInChildren<Canvas>(canvases_);
+        canvasesEpoch_ = Object::StructureEpoch();
+    }
+    // The order is asked each time: it is a plain field.
+    std::vector<Canvas*> out = canvases_;
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

@@ -251,6 +251,9 @@ public:
 
 private:
     World& world_;
+    // The active canvases in hierarchy order, gathered again when the scene's structure changes.
+    mutable std::vector<Canvas*> canvases_;
+    mutable std::uint64_t canvasesEpoch_ = 0;
     bool down_ = false, pressTaken_ = false;
     Ref<Component> pressTarget_, dragTarget_;
     Ref<Object> pressObject_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/Prefs.h"
 #include "engine/Render.h"
@@ -12,6 +13,33 @@ namespace engine {
 namespace {
 World* gCurrent = nullptr;
 }
+
+// Answers whether a component on the frame's update list is still alive. Free until a component
+// is freed while the list is walked; then the world's live components are gathered (again after
+// each further free) and looked up.
+class World::LiveComponents {
+public:
+    explicit LiveComponents(const World& w) : world_(w), freedAt_(Component::freedCount_) {}
+    bool Has(const Component* c) {
+        if (Component::freedCount_ != freedAt_) {
+            freedAt_ = Component::freedCount_;
+            live_.clear();
+            for (auto& r : world_.roots_) Gather(*r);
+            checking_ = true;
+        }
+        return !checking_ || live_.count(c) != 0;
+    }
+
+private:
+    void Gather(const Object& o) {
+        for (auto& c : o.components_) live_.insert(c.get());
+        for (auto& ch : o.children_) Gather(*ch);
+    }
+    const World& world_;
+    std::uint64_t freedAt_;
+    bool checking_ = false;
+    std::unordered_set<const Component*> live_;
+};
 
 struct World::DelayedCall {
     AnyRef owner;
@@ -55,6 +83,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     raw->world_ = this;
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(o));
+    Object::StructureChanged();
     return raw;
 }
 
@@ -92,6 +121,7 @@ Object* World::Instantiate(const Object* tmpl, Object* parent) {
     raw->parent_ = parent;
     raw->SetWorldRecursive(this);
     (parent ? parent->children_ : roots_).push_back(std::move(copy));
+    Object::StructureChanged();
     // Wake the copy as if it had just been activated.
     raw->PropagateActivation(false);
     return raw;
@@ -222,20 +252,47 @@ void World::Step(double dt) {
     ui_->Dispatch();
 
     // 4. Start, then Update.
-    // The list is taken out of the member while the hooks run (a hook that steps the world again
-    // gets an empty one) and handed back afterwards so its storage is reused every frame.
+    // The update list is kept from frame to frame and collected again (a walk of the whole tree)
+    // only when the scene's structure changed (Object::StructureEpoch). While the hooks
+    // run it is taken out of the member (a hook that steps the world again collects its own) and
+    // handed back afterwards.
+    const bool kept = updateListKept_ && updateListEpoch_ == Object::structureEpoch_;
     std::vector<Component*> list;
     list.swap(updateList_);
-    list.clear();
-    for (auto& r : roots_) r->CollectActive(list, true);
+    updateListKept_ = false;
+    const std::uint64_t builtAt = Object::structureEpoch_;
+    if (!kept) {
+        list.clear();
+        for (auto& r : roots_) r->CollectActive(list, true);
+    }
+    // A hook that frees components (an immediate destroy, a scene load) leaves pointers to freed
+    // components further down the list: from then on each is looked for among the live ones.
+    LiveComponents live(*this);
+    bool emptyUpdates = false;
     for (Component* c : list)
-        if (!c->started_ && c->IsActiveAndEnabled()) {
+        if (live.Has(c) && !c->started_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
-    for (Component* c : list)
+    for (Component* c : list) {
+        if (!live.Has(c)) continue;
+        if (c->updateIsEmpty_) {
+            emptyUpdates = true;  // no Update of its own: it leaves the list below
+            continue;
+        }
         if (c->started_ && c->IsActiveAndEnabled()) c->Update();
-    if (updateList_.capacity() < list.capacity()) updateList_.swap(list);
+    }
+    if (!updateListKept_) {  // (a nested step may have kept a list of its own)
+        if (Object::structureEpoch_ == builtAt) {
+            // Nothing changed while the hooks ran: the list stays valid for the next frame.
+            if (emptyUpdates) std::erase_if(list, [](const Component* c) { return c->updateIsEmpty_; });
+            updateList_.swap(list);
+            updateListKept_ = true;
+            updateListEpoch_ = builtAt;
+        } else if (updateList_.capacity() < list.capacity()) {
+            updateList_.swap(list);  // only its storage is used again
+        }
+    }
 
     // 5. Delayed calls, sequences, tweens.
     RunDelayedCalls();

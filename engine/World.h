@@ -159,6 +159,7 @@ private:
     friend struct SequenceWait;
     struct DelayedCall;
     struct RunningSeq;
+    class LiveComponents;
 
     TweenHandle AddTween(std::unique_ptr<TweenData> t);
     void RunDelayedCalls();
@@ -171,7 +172,11 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Ref<Object>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
+    // The last frame's update list, valid while updateListKept_ and the structure epoch
+    // is still updateListEpoch_.
     std::vector<Component*> updateList_;
+    std::uint64_t updateListEpoch_ = 0;
+    bool updateListKept_ = false;
     Clock clock_;
     double recentDt_[8] = {};
     int recentCount_ = 0;

@@ -41,16 +41,27 @@ void BoardChecker::Reset() {
     scoreBase_ = mergePoints_ = 0;
     seenFlyUps_.clear();
     hidden_.clear();
-    blockCache_.clear();
+    for (auto& m : cells_) m = CellMemo{};
+    boardMax_ = 0;
 }
 
-Block* BoardChecker::BlockOf(const Object* go) {
-    if (blockCache_.size() > 4096) blockCache_.clear();
-    auto& slot = blockCache_[go];
-    if (Block* b = slot.Get(); b && b->object() == go && !b->destroyPendingOrGone()) return b;
-    Block* b = Block::Of(go);
-    slot = b;
-    return b;
+BoardChecker::CellMemo& BoardChecker::Memo(int row, int lane, const Object* go) {
+    CellMemo& m = cells_[row * kLanes + lane];
+    const std::uint64_t epoch = Object::StructureEpoch();
+    if (m.epoch != epoch || m.go != go) {
+        // While the epoch stays, no object was freed (so `go` is the same object), and its
+        // components and its label's are the same ones.
+        m.epoch = epoch;
+        m.go = go;
+        m.block = Block::Of(go);
+        m.text = &Block::LabelOf(go);
+    }
+    if (*m.text != m.label) {
+        m.label = *m.text;
+        auto n = Block::ParseNum(m.label);
+        m.number = n ? *n : 0;
+    }
+    return m;
 }
 
 int BoardChecker::AfterFrame(engine::World& w, long long frame) {
@@ -105,18 +116,70 @@ void BoardChecker::CheckScore() {
 
 void BoardChecker::CheckGrid(engine::World& w, long long frame) {
     Object* par = GameMain::main->BlockPar.Get();
+    // This runs after every frame, so the common case (every cell's block knows its cell and
+    // sits on the board) is made cheap; any doubt, and the cells are gone through again by
+    // ReportGrid, which names each fault. A block in two cells cannot know both of its cells,
+    // so a board that passes here has no block twice.
+    const Object* cells[kRows * kLanes];  // the first `count` are set
+    int count = 0;
+    bool sound = true;
+    boardMax_ = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int l = 0; l < kLanes; ++l) {
+            Object* go = GetPosition::AllGO[r][l].Get();
+            if (!go) continue;
+            cells[count++] = go;
+            CellMemo& m = Memo(r, l, go);
+            Block* b = m.block;
+            // A pending destroy is not a change of structure: ask again for the block then.
+            if (b && b->destroyPendingOrGone()) b = Block::Of(go);
+            if (!b || b->curXIndex != r || b->curYIndex != l || go->parent() != par) sound = false;
+            boardMax_ = std::max(boardMax_, m.number);
+        }
+    }
+    if (!sound) ReportGrid(par);
+    auto inGrid = [&cells, count](const Object* go) {
+        bool found = false;  // no early exit: the compiler compares several cells at a time
+        for (int i = 0; i < count; ++i) found |= cells[i] == go;
+        return found;
+    };
+    hiddenNext_.clear();
+    for (auto& ch : par->children()) {
+        Object* go = ch.get();
+        if (inGrid(go)) continue;
+        if (!go->activeSelf()) {
+            // Hidden: an absorbed block waiting for its insert to end, or a blink.
+            long long since = frame;
+            for (const auto& [ref, when] : hidden_)
+                if (ref.Get() == go) since = when;
+            hiddenNext_.emplace_back(go, since);
+            if (frame - since > kHiddenGrace)
+                Fault("a hidden block " + Block::LabelOf(go) + " has stayed on the board, out of the grid, for over " +
+                      std::to_string(kHiddenGrace) + " frames");
+            continue;
+        }
+        Block* b = Block::Of(go);
+        if (b && !b->IsTouch) continue;  // falling
+        if (w.IsTweening(go)) continue;  // merging, falling a row, spawning or shrinking
+        engine::Vec2 p = go->localPosition().xy();
+        Fault("block " + (b ? Block::LabelOf(go) : std::string("?")) + " at (" + std::to_string(p.x) + ", " +
+              std::to_string(p.y) + ") is neither in the grid, falling nor moving");
+    }
+    hidden_.swap(hiddenNext_);
+}
+
+void BoardChecker::ReportGrid(const Object* par) {
     const Object* cells[kRows * kLanes] = {};
     int count = 0;
     for (int r = 0; r < kRows; ++r) {
         for (int l = 0; l < kLanes; ++l) {
             Object* go = GetPosition::AllGO[r][l].Get();
             if (!go) continue;
-            // Only a fault message needs the cell's name: this check runs on every cell every frame.
             auto where = [r, l] { return "[" + std::to_string(r) + "," + std::to_string(l) + "]"; };
             for (int i = 0; i < count; ++i)
                 if (cells[i] == go) Fault("block " + Block::LabelOf(go) + " is in two cells, one of them " + where());
             cells[count++] = go;
-            Block* b = BlockOf(go);
+            Block* b = Block::Of(go);
             if (!b) {
                 Fault("cell " + where() + " holds an object without a block");
                 continue;
@@ -127,29 +190,6 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
             if (go->parent() != par) Fault("block " + Block::LabelOf(go) + " in cell " + where() + " is not on the board");
         }
     }
-    std::vector<std::pair<engine::Ref<Object>, long long>> hidden;
-    for (auto& ch : par->children()) {
-        Object* go = ch.get();
-        if (std::find(cells, cells + count, go) != cells + count) continue;
-        if (!go->activeSelf()) {
-            // Hidden: an absorbed block waiting for its insert to end, or a blink.
-            long long since = frame;
-            for (const auto& [ref, when] : hidden_)
-                if (ref.Get() == go) since = when;
-            hidden.emplace_back(go, since);
-            if (frame - since > kHiddenGrace)
-                Fault("a hidden block " + Block::LabelOf(go) + " has stayed on the board, out of the grid, for over " +
-                      std::to_string(kHiddenGrace) + " frames");
-            continue;
-        }
-        Block* b = BlockOf(go);
-        if (b && !b->IsTouch) continue;  // falling
-        if (w.IsTweening(go)) continue;  // merging, falling a row, spawning or shrinking
-        engine::Vec2 p = go->localPosition().xy();
-        Fault("block " + (b ? Block::LabelOf(go) : std::string("?")) + " at (" + std::to_string(p.x) + ", " +
-              std::to_string(p.y) + ") is neither in the grid, falling nor moving");
-    }
-    hidden_ = std::move(hidden);
 }
 
 }  // namespace headless

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "board/GetPosition.h"
 #include "engine/Engine.h"
 
 class Block;
@@ -29,6 +29,9 @@ public:
     // Forgets what it knew of the game (a new game process).
     void Reset();
 
+    // The largest number on the board after the last frame checked (0 for an empty board).
+    long long boardMax() const { return boardMax_; }
+
     // Frames a hidden block may stay on the board out of the grid.
     static constexpr long long kHiddenGrace = 60;
 
@@ -38,16 +41,29 @@ private:
     }
     int CountMerges();
     void CheckGrid(engine::World& w, long long frame);
+    void ReportGrid(const engine::Object* par);
     void CheckScore();
-    Block* BlockOf(const engine::Object* go);
 
     bool synced_ = false;
     long long scoreBase_ = 0;    // the score the merges count from
     long long mergePoints_ = 0;  // points of the merges seen since
     std::vector<engine::Ref<engine::Object>> seenFlyUps_;
     std::vector<std::pair<engine::Ref<engine::Object>, long long>> hidden_;  // hidden children, since when
-    // The block component of each board object, looked up again only when it changes.
-    std::unordered_map<const engine::Object*, engine::Ref<Block>> blockCache_;
+    std::vector<std::pair<engine::Ref<engine::Object>, long long>> hiddenNext_;
+    // What was looked up for each cell's object, kept while the scene's structure stays the
+    // same (engine::Object::StructureEpoch), and the cell's last label with its number: a label
+    // is parsed again only when it changes.
+    struct CellMemo {
+        std::uint64_t epoch = 0;
+        const engine::Object* go = nullptr;
+        Block* block = nullptr;
+        const std::string* text = nullptr;  // the label's text (Block::LabelOf)
+        std::string label;
+        long long number = 0;
+    };
+    CellMemo& Memo(int row, int lane, const engine::Object* go);
+    CellMemo cells_[GetPosition::kRows * GetPosition::kLanes];
+    long long boardMax_ = 0;
 };
 
 }  // namespace headless

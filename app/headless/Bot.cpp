@@ -161,6 +161,14 @@ void Bot::Act() {
             r->GetComponentsInChildren<BasePanel>(found, true);
             for (auto* p : found) panels_[ClassName(*p)].emplace_back(p);
         }
+        auto listOf = [this](std::string_view name) -> const PanelList* {
+            auto it = panels_.find(name);
+            return it == panels_.end() ? nullptr : &it->second;
+        };
+        wayOutPanels_.clear();
+        for (const WayOut& w : WaysOut()) wayOutPanels_.push_back(listOf(w.panel));
+        gamePanels_ = listOf("GamePanel");
+        endPanels_ = listOf("EndPanel");
         return;
     }
     if (HandlePanels()) return;
@@ -172,11 +180,10 @@ void Bot::Act() {
     driver_->Frame();
 }
 
-bool Bot::PanelShown(const char* className) const {
-    auto it = panels_.find(std::string_view(className));
-    if (it == panels_.end()) return false;
-    for (const auto& panel : it->second)
-        if (panel && panel->object()->ActiveInHierarchy()) return true;
+bool Bot::AnyShown(const PanelList* panels) {
+    if (!panels) return false;
+    for (const auto& ref : *panels)
+        if (BasePanel* panel = ref.Get(); panel && panel->object()->ActiveInHierarchy()) return true;
     return false;
 }
 
@@ -189,18 +196,22 @@ bool Bot::PressIfReady(const std::string& handler) {
 }
 
 bool Bot::HandlePanels() {
+    static const std::string videoHammer = "HammerPanel.OnVideoHammer";
     bool shown = false;
-    for (const WayOut& w : WaysOut()) {
-        if (!PanelShown(w.panel)) continue;
+    const auto& ways = WaysOut();
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const WayOut& w = ways[i];
+        if (!AnyShown(wayOutPanels_[i])) continue;
         shown = true;
-        std::vector<std::string> handlers = w.handlers;
-        if (std::string(w.panel) == "HammerPanel" && hammerWanted_) handlers.insert(handlers.begin(), "HammerPanel.OnVideoHammer");
-        for (const auto& h : handlers) {
-            if (PressIfReady(h)) {
-                if (h == "HammerPanel.OnVideoHammer" || h == "HammerPanel.OnResume") hammerWanted_ = false;
-                return true;
-            }
-        }
+        const bool hammer = std::string_view(w.panel) == "HammerPanel";
+        auto press = [&](const std::string& h) {
+            if (!PressIfReady(h)) return false;
+            if (h == videoHammer || h == "HammerPanel.OnResume") hammerWanted_ = false;
+            return true;
+        };
+        if (hammer && hammerWanted_ && press(videoHammer)) return true;
+        for (const auto& h : w.handlers)
+            if (press(h)) return true;
         // Covered by another screen, or still coming in: try the others.
     }
     if (!shown) return false;
@@ -211,7 +222,7 @@ bool Bot::HandlePanels() {
 // ---- the tutorial
 
 bool Bot::HandleTutorial() {
-    if (!PanelShown("GamePanel")) return false;
+    if (!AnyShown(gamePanels_)) return false;
     const int step = GameUser::Instance()->guideStep;
     if (step == tutorialStep_ && summary_.frames - tutorialFrame_ < 90) return false;
     Block* r = Driver::Receiver();
@@ -286,7 +297,7 @@ int Bot::ChooseLaneGreedy(const Block& b, bool pair) const {
 }
 
 bool Bot::HandleFallingBlock() {
-    if (!PanelShown("GamePanel")) return false;
+    if (!AnyShown(gamePanels_)) return false;
     GameMain* gm = GameMain::main;
     GameUser* user = GameUser::Instance();
     if (!gm) return false;
@@ -391,14 +402,9 @@ void Bot::AfterFrame() {
     GameMain* gm = GameMain::main;
     if (!gm || !gm->BlockPar) return;
 
-    const bool endShown = PanelShown("EndPanel");
+    const bool endShown = AnyShown(endPanels_);
     if (endShown && !endShown_) GameOver();
     endShown_ = endShown;
-    if (!endShown) {
-        for (int r = 0; r < kRows; ++r)
-            for (int l = 0; l < kLanes; ++l)
-                if (Object* o = CellObject(r, l)) gameMax_ = std::max(gameMax_, LabelNumber(o));
-    }
     const int step = GameUser::Instance()->guideStep;
     if (step != lastGuideStep_) {
         lastGuideStep_ = step;
@@ -409,6 +415,8 @@ void Bot::AfterFrame() {
         summary_.merges += merges;
         lastProgressFrame_ = summary_.frames;
     }
+    // The checker has just gone through the cells; it keeps the largest number among them.
+    if (!endShown) gameMax_ = std::max(gameMax_, checker_.boardMax());
 }
 
 void Bot::GameOver() {
@@ -426,6 +434,11 @@ void Bot::GameOver() {
 
 void Bot::CountArrivals() {
     Object* par = GameMain::main->BlockPar.Get();
+    const auto& kids = par->children();
+    // Most frames the block parent has the same children as in the frame before.
+    if (kids.size() == lastChildren_.size() &&
+        std::equal(kids.begin(), kids.end(), lastChildren_.begin(), [](const auto& ch, const Object* o) { return ch.get() == o; }))
+        return;
     bool arrival = false;
     std::vector<const Object*> now;
     now.reserve(par->ChildCount());

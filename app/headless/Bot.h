@@ -69,7 +69,8 @@ private:
     void GameOver();
     void Violation(const std::string& what);
     bool PressIfReady(const std::string& handler);
-    bool PanelShown(const char* className) const;
+    using PanelList = std::vector<engine::Ref<BasePanel>>;
+    static bool AnyShown(const PanelList* panels);
     int ChooseLaneGreedy(const Block& b, bool pair) const;
 
     BotOptions options_;
@@ -83,7 +84,11 @@ private:
     std::vector<long long> scores_;
 
     // The panels of the scene by class name (known after the first frame).
-    std::map<std::string, std::vector<engine::Ref<BasePanel>>, std::less<>> panels_;
+    std::map<std::string, PanelList, std::less<>> panels_;
+    // The lists the bot asks after every frame, found in panels_ once (null: none in the scene).
+    std::vector<const PanelList*> wayOutPanels_;  // in the order of the ways out
+    const PanelList* gamePanels_ = nullptr;
+    const PanelList* endPanels_ = nullptr;
     // The board's invariants.
     BoardChecker checker_;
     bool endShown_ = false;

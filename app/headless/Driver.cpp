@@ -17,15 +17,6 @@ namespace headless {
 
 namespace {
 
-// The next numbers of a generator, drawn from a copy. Two generators that give the same four
-// next 31-bit numbers are, for every practical purpose, in the same state.
-std::array<int, 4> NextOf(const engine::Rng& g) {
-    engine::Rng copy = g;
-    std::array<int, 4> out{};
-    for (int& v : out) v = copy.Next();
-    return out;
-}
-
 void CollectAllButtons(const engine::Object* o, const std::string& handler, bool& found) {
     for (auto* b : o->GetComponents<engine::Button>())
         if (b->handlerName == handler) found = true;
@@ -60,7 +51,7 @@ Driver::Driver(DriverOptions options) : draws_(options.draws.begin(), options.dr
     };
     if (recorder() && !options.params.empty())
         recorder()->SetReply(host::Bridge::Ads, com::tavrel::TavrelAds::TA_GET_UM_OLPARAMS, options.params);
-    boardNext_ = NextOf(GetPosition::r);
+    boardMark_ = GetPosition::r.mark();
 }
 
 Driver::~Driver() { app_.reset(); }
@@ -74,9 +65,9 @@ void Driver::Frames(int n) {
 void Driver::ApplyDrawIfDrawn() {
     // The board's own generator serves only the number draws: when it moved in this frame, the
     // board drew a new preview, and the next scripted draw takes its place.
-    std::array<int, 4> next = NextOf(GetPosition::r);
-    if (next == boardNext_) return;
-    boardNext_ = next;
+    const engine::Rng::Mark mark = GetPosition::r.mark();
+    if (mark == boardMark_) return;
+    boardMark_ = mark;
     if (draws_.empty()) return;
     Draw d = draws_.front();
     draws_.pop_front();
@@ -123,11 +114,21 @@ Block* Driver::Receiver() {
     if (!gm || !gm->BlockPar) return nullptr;
     engine::Object* par = gm->BlockPar.Get();
     auto* touch = par->GetComponent<TouchBase>();
-    if (!touch) return nullptr;
-    for (auto& ch : par->children()) {
-        Block* b = ch->GetComponent<Block>();
-        if (b && touch->onTouched.Contains(TouchBase::OnTouched::KeyOf(b, &Block::OnTouched))) return b;
+    if (!touch || touch->onTouched.Empty()) return nullptr;
+    auto holds = [touch](Block* b) {
+        static const std::uintptr_t tag = TouchBase::OnTouched::KeyOf(b, &Block::OnTouched).tag;
+        return b && touch->onTouched.Contains({b, tag});
+    };
+    const auto& kids = par->children();
+    if (touch->onTouched.Count() == 1) {
+        // One handler (the usual case) is held by at most one child: the newest block, which
+        // is at the end.
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (Block* b = (*it)->GetComponent<Block>(); holds(b)) return b;
+        return nullptr;
     }
+    for (auto& ch : kids)
+        if (Block* b = ch->GetComponent<Block>(); holds(b)) return b;
     return nullptr;
 }
 

@@ -79,7 +79,7 @@ private:
 
     std::unique_ptr<scene::GameApp> app_;
     std::deque<Draw> draws_;
-    std::array<int, 4> boardNext_{};  // the board generator's next numbers after the last frame
+    engine::Rng::Mark boardMark_;  // where the board's generator stood after the last frame
 };
 
 // Whether a control bound to `handlerName` exists anywhere in the scene, shown or not.
