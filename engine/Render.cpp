@@ -253,6 +253,23 @@ void CollectUI(Object* o, const Canvas& cv, float screenH, float alpha, bool cli
 }
 }  // namespace
 
+float SliceScale(const DrawItem& it, const World& world) {
+    if (it.kind != DrawItem::Kind::Sprite || !it.sprite) return -1;
+    const SpriteData& sd = *it.sprite;
+    bool hasBorder = sd.border[0] > 0 || sd.border[1] > 0 || sd.border[2] > 0 || sd.border[3] > 0;
+    if (!hasBorder || !it.owner || it.fill != FillMethod::None || sd.pixelsPerUnit <= 0) return -1;
+    float corner = -1;
+    if (RectTransform* rt = it.owner->rectTransform()) {
+        if (Canvas* cv = rt->canvas()) corner = cv->ScaleFactor() * std::fabs(rt->WorldScale().x) * 100 / sd.pixelsPerUnit;
+    } else if (auto* sr = it.owner->GetComponent<SpriteRenderer>(); sr && (sr->size.x != 0 || sr->size.y != 0)) {
+        if (Camera* cam = world.mainCamera()) corner = cam->PixelsPerUnit() * std::fabs(it.owner->lossyScale().x) / sd.pixelsPerUnit;
+    }
+    if (corner <= 0 || sd.width <= 0 || sd.height <= 0) return -1;
+    float sx = it.size.x / static_cast<float>(sd.width), sy = it.size.y / static_cast<float>(sd.height);
+    bool sliced = std::fabs(corner - sx) > 0.02f * sx || std::fabs(corner - sy) > 0.02f * sy;
+    return sliced ? corner : -1;
+}
+
 void BuildDrawList(World& world, DrawList& out) {
     out.items.clear();
     float screenH = static_cast<float>(world.screenHeight());

@@ -109,4 +109,9 @@ struct DrawList {
 // World sprites and texts (sorted by order, then hierarchy), then the canvases over them.
 void BuildDrawList(World& world, DrawList& out);
 
+// How big a sprite item's border pixels are drawn, for nine-slice stretching: canvas pixels for
+// UI images, the camera's scale for world sprites of a set size; -1 when the item is drawn as a
+// whole picture (no border, a fill, or drawn at the scale of its borders anyway).
+float SliceScale(const DrawItem& it, const World& world);
+
 }  // namespace engine

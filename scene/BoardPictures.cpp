@@ -105,8 +105,10 @@ Sprite HighlightPicture() {
     return s;
 }
 
+// A nine-slice: the corners and the outline are drawn at the board's scale and the flat middle
+// stretches, so the picture is a few kB rather than the board's whole size.
 Sprite BoardBacking() {
-    static const Sprite s = engine::sprites::RoundedRect("board", 810, 1070, 36, Color::Rgb(0x1B2030), kPpu,
+    static const Sprite s = engine::sprites::RoundedRect("board", 80, 80, 36, Color::Rgb(0x1B2030), kPpu,
                                                          Color::Rgb(0x3B4560), 6);
     return s;
 }

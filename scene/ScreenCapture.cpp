@@ -81,6 +81,26 @@ std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t
 
 namespace {
 // The draw list painted into RGB floats of the whole screen, rows from the top.
+// Where `d` pixels into a drawn side of `size` falls on a nine-sliced picture's side of `full`
+// pixels with borders `lo` and `hi`, as a fraction of the picture: borders at `corner` pixels
+// per picture pixel (shrunk together when they do not fit), the middle stretched between them.
+float SliceAt(float d, float size, float full, float lo, float hi, float corner) {
+    float a = lo * corner, b = hi * corner;
+    if (a + b > size && a + b > 0) {
+        const float f = size / (a + b);
+        a *= f;
+        b *= f;
+    }
+    float p;
+    if (d < a)
+        p = d * lo / std::max(a, 1e-3f);
+    else if (d > size - b)
+        p = full - (size - d) * hi / std::max(b, 1e-3f);
+    else
+        p = lo + (d - a) / std::max(size - a - b, 1e-3f) * (full - lo - hi);
+    return p / full;
+}
+
 bool Paint(engine::World& world, int& w, int& h, std::vector<float>& px) {
     w = world.screenWidth();
     h = world.screenHeight();
@@ -106,11 +126,17 @@ bool Paint(engine::World& world, int& w, int& h, std::vector<float>& px) {
             iy1 = std::min(iy1, static_cast<int>(it.clip.y + it.clip.h));
         }
         const engine::SpriteData* s = it.sprite.get();
+        const float corner = engine::SliceScale(it, world);
         for (int y = iy0; y < iy1; ++y)
             for (int x = ix0; x < ix1; ++x) {
                 float u = (x + 0.5f - x0) / std::max(1e-3f, it.size.x), v = (y + 0.5f - y0) / std::max(1e-3f, it.size.y);
                 engine::Color c = it.color;
                 if (s && s->width > 0 && s->height > 0) {
+                    if (corner > 0) {
+                        // Nine slices: the borders keep their drawn scale, the middle stretches.
+                        u = SliceAt(x + 0.5f - x0, it.size.x, static_cast<float>(s->width), s->border[0], s->border[2], corner);
+                        v = SliceAt(y + 0.5f - y0, it.size.y, static_cast<float>(s->height), s->border[3], s->border[1], corner);
+                    }
                     int sx = std::clamp(static_cast<int>(u * s->width), 0, s->width - 1);
                     int sy = std::clamp(static_cast<int>(v * s->height), 0, s->height - 1);
                     c = c * engine::sprites::Unpack(s->pixels[static_cast<std::size_t>(sy) * s->width + sx]);

@@ -127,26 +127,6 @@ std::uint32_t PictureId(const Sprite& s) {
     return id;
 }
 
-// How big a picture's border pixels are drawn, for nine-slice stretching: canvas pixels for
-// UI images, the camera's scale for world sprites of a set size; -1 when not sliced. The same
-// rule as the desktop renderer's.
-float SliceScale(const DrawItem& it, const World& world) {
-    if (!it.sprite) return -1;
-    const SpriteData& sd = *it.sprite;
-    bool hasBorder = sd.border[0] > 0 || sd.border[1] > 0 || sd.border[2] > 0 || sd.border[3] > 0;
-    if (!hasBorder || !it.owner || it.fill != FillMethod::None || sd.pixelsPerUnit <= 0) return -1;
-    float corner = -1;
-    if (RectTransform* rt = it.owner->rectTransform()) {
-        if (Canvas* cv = rt->canvas()) corner = cv->ScaleFactor() * std::fabs(rt->WorldScale().x) * 100 / sd.pixelsPerUnit;
-    } else if (auto* sr = it.owner->GetComponent<SpriteRenderer>(); sr && (sr->size.x != 0 || sr->size.y != 0)) {
-        if (Camera* cam = world.mainCamera()) corner = cam->PixelsPerUnit() * std::fabs(it.owner->lossyScale().x) / sd.pixelsPerUnit;
-    }
-    if (corner <= 0 || sd.width <= 0 || sd.height <= 0) return -1;
-    float sx = it.size.x / static_cast<float>(sd.width), sy = it.size.y / static_cast<float>(sd.height);
-    bool sliced = std::fabs(corner - sx) > 0.02f * sx || std::fabs(corner - sy) > 0.02f * sy;
-    return sliced ? corner : -1;
-}
-
 int Align(TextAnchor a) { return static_cast<int>(a); }
 
 const FrameHeader* BuildFrame(World& world) {
@@ -175,7 +155,7 @@ const FrameHeader* BuildFrame(World& world) {
             it.color.r, it.color.g, it.color.b, it.color.a,
             static_cast<float>(pic), static_cast<float>(static_cast<int>(it.fill)), it.fillAmount, it.fillClockwise ? 1.0f : 0.0f,
             it.clipped ? 1.0f : 0.0f, it.clip.x, it.clip.y, it.clip.w, it.clip.h,
-            text ? -1.0f : SliceScale(it, world), it.fontPx,
+            text ? -1.0f : engine::SliceScale(it, world), it.fontPx,
             static_cast<float>((it.bold ? 1 : 0) | (it.wrap ? 2 : 0)), static_cast<float>(Align(it.align)),
             static_cast<float>(textAt), static_cast<float>(text ? it.text.size() : 0)};
         f.items.insert(f.items.end(), v, v + kItemFloats);
