@@ -38,12 +38,10 @@ bool BreaksAnywhere(char32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-std::string ReadFile(const std::string& path) {
+bool Readable(const std::string& path) {
+    if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return static_cast<bool>(in) && in.peek() != std::char_traits<char>::eof();
 }
 }  // namespace
 
@@ -84,17 +82,19 @@ FontFiles FontFiles::Find() {
 }
 
 FontSet::~FontSet() {
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
+    for (Open& o : open_)
+        if (o.font) TTF_CloseFont(o.font);
 }
 
 bool FontSet::Load(const FontFiles& files, std::string& error) {
     files_ = files;
-    if (!files.regular.empty()) data_[0] = ReadFile(files.regular);
-    if (!files.bold.empty()) data_[1] = ReadFile(files.bold);
-    // The CJK font (several MB) is read when a text first needs it.
-    if (data_[0].empty() && !data_[1].empty()) data_[0] = data_[1];
-    if (data_[1].empty()) data_[1] = data_[0];
-    if (data_[0].empty()) {
+    paths_[0] = Readable(files.regular) ? files.regular : std::string();
+    paths_[1] = Readable(files.bold) ? files.bold : std::string();
+    // The CJK font (several MB) is opened when a text first needs it.
+    paths_[2] = files.cjk;
+    if (paths_[0].empty()) paths_[0] = paths_[1];
+    if (paths_[1].empty()) paths_[1] = paths_[0];
+    if (paths_[0].empty()) {
         error = "no font found: install fonts-dejavu-core (DejaVu Sans), or point QORB_FONTS at a folder holding DejaVuSans.ttf";
         return false;
     }
@@ -103,21 +103,29 @@ bool FontSet::Load(const FontFiles& files, std::string& error) {
 
 TTF_Font* FontSet::Font(Face f, int px) {
     px = std::clamp(px, 1, 1000);
-    int file = f == Face::Regular ? 0 : f == Face::Bold ? 1 : 2;
-    if (file == 2 && data_[2].empty() && !cjkRead_ && !files_.cjk.empty()) {
-        cjkRead_ = true;
-        data_[2] = ReadFile(files_.cjk);
+    Open& o = open_[static_cast<int>(f)];
+    if (!o.tried) {
+        o.tried = true;
+        int file = f == Face::Regular ? 0 : f == Face::Bold ? 1 : 2;
+        bool cjk = file == 2;
+        if (cjk && paths_[2].empty()) file = f == Face::CjkBold ? 1 : 0;
+        if (!paths_[file].empty()) {
+            // Read through a file stream: FreeType reads what it needs, nothing keeps the file.
+            SDL_RWops* rw = SDL_RWFromFile(paths_[file].c_str(), "rb");
+            o.font = rw ? TTF_OpenFontIndexRW(rw, 1, px, 0) : nullptr;
+            if (!o.font && cjk && file == 2) {
+                // An unreadable CJK font: those characters are drawn with the Latin face.
+                paths_[2].clear();
+                o.tried = false;
+                return Font(f, px);
+            }
+        }
+        if (o.font && f == Face::CjkBold && file == 2) TTF_SetFontStyle(o.font, TTF_STYLE_BOLD);
+        if (o.font) TTF_SetFontHinting(o.font, TTF_HINTING_LIGHT);
+        o.px = px;
     }
-    if (file == 2 && data_[2].empty()) file = f == Face::CjkBold ? 1 : 0;
-    auto key = std::make_pair(static_cast<int>(f), px);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string& bytes = data_[file];
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, px, 0) : nullptr;
-    if (font && f == Face::CjkBold && file == 2) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_[key] = font;
-    return font;
+    if (o.font && o.px != px && TTF_SetFontSize(o.font, px) == 0) o.px = px;
+    return o.font;
 }
 
 Face FontSet::FaceFor(char32_t cp, bool bold) {
@@ -130,10 +138,12 @@ Face FontSet::FaceFor(char32_t cp, bool bold) {
         where = it->second;
     } else {
         where = 2;
-        if (TTF_Font* f = Font(Face::Regular, 16); f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
+        // Whether a face has a glyph does not depend on the size: the fonts stay at theirs.
+        auto anySize = [&](Face f) { return Font(f, open_[static_cast<int>(f)].px > 0 ? open_[static_cast<int>(f)].px : 16); };
+        if (TTF_Font* f = anySize(Face::Regular); f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
             where = 0;
         else if (hasCjk())
-            if (TTF_Font* c = Font(Face::Cjk, 16); c && TTF_GlyphIsProvided32(c, static_cast<Uint32>(cp))) where = 1;
+            if (TTF_Font* c = anySize(Face::Cjk); c && TTF_GlyphIsProvided32(c, static_cast<Uint32>(cp))) where = 1;
         faceOf_[cp] = where;
     }
     return where == 1 ? cjk : latin;

@@ -30,9 +30,10 @@ public:
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;
 
-    // Loads the files into memory; false (with a message) when no Latin font is there at all.
+    // Takes the files to use; false (with a message) when no Latin font can be read at all.
+    // Each face is opened from its file when a text first needs it.
     bool Load(const FontFiles& files, std::string& error);
-    bool hasCjk() const { return !files_.cjk.empty(); }
+    bool hasCjk() const { return !paths_[2].empty(); }
     const FontFiles& files() const { return files_; }
 
     // A laid-out, rendered text: white, alpha from the glyphs. `wrapWidth` 0 = no wrapping;
@@ -41,7 +42,10 @@ public:
     // Width and height the text would take, for tests and layout.
     void Measure(const std::string& utf8, int px, bool bold, int wrapWidth, int& w, int& h);
 
-    // The font of a face at a pixel size (opened on first use), and which face draws a character.
+    // The font of a face at a pixel size, and which face draws a character. Each face is one
+    // font, opened on first use and set to the size asked for: a pointer serves until the next
+    // call for the same face. (A font per size would hold its own copy of the face's tables,
+    // some 170 kB, and the game's texts come in dozens of sizes.)
     TTF_Font* Font(Face f, int px);
     Face FaceFor(char32_t cp, bool bold);
 
@@ -58,10 +62,14 @@ private:
     std::vector<Line> Layout(const std::string& utf8, int px, bool bold, int wrapWidth);
     int RunWidth(Face f, int px, const std::string& s);
 
+    struct Open {
+        TTF_Font* font = nullptr;
+        int px = 0;  // the size it is set to
+        bool tried = false;
+    };
     FontFiles files_;
-    std::string data_[3];  // file contents: regular, bold, cjk (read on first use)
-    bool cjkRead_ = false;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, px) → font
+    std::string paths_[3];  // the files of the regular, bold and CJK faces
+    Open open_[4];          // by Face
     std::unordered_map<char32_t, int> faceOf_;        // 0 Latin font, 1 CJK font, 2 neither
 };
 
