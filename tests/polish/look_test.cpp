@@ -218,5 +218,47 @@ TEST_F(LookTest, TheSwipeDownArrowStandsInTheBlocksLane) {
     EXPECT_GT(a.y, BlockGuide::HandDownTarget().y);
 }
 
+
+// The board's backing is a small nine-sliced picture: drawn headless (the capture without a
+// backend) its outline keeps its drawn width along the sides and its corners stay round,
+// instead of the whole picture being stretched over the board.
+TEST_F(LookTest, TheBoardsBackingIsDrawnInNineSlicesHeadless) {
+    BootWith({Cell(7, 0, "2")});
+    Play();
+    engine::DrawList list;
+    engine::BuildDrawList(app->world(), list);
+    const engine::DrawItem* backing = nullptr;
+    for (const auto& it : list.items)
+        if (it.owner && it.owner->name() == "BoardBacking") backing = &it;
+    ASSERT_NE(backing, nullptr);
+    ASSERT_TRUE(backing->sprite);
+    EXPECT_LT(backing->sprite->width * 4, backing->size.x) << "the backing is expected to be stretched from a small picture";
+    const int w = app->world().screenWidth(), h = app->world().screenHeight();
+    std::vector<std::uint32_t> rgba;
+    ASSERT_TRUE(engine::Application::capturePixels(0, 0, w, h, rgba));
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w) * h);
+    auto at = [&](float x, float y) { return rgba[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; };
+    auto near = [](std::uint32_t rgba, std::uint32_t rgb) {  // 0xRRGGBBAA against 0xRRGGBB
+        for (int sh : {16, 8, 0})
+            if (std::abs(static_cast<int>(rgba >> (sh + 8) & 255) - static_cast<int>(rgb >> sh & 255)) > 8) return false;
+        return true;
+    };
+    const std::uint32_t outline = 0x3B4560, fill = 0x1B2030;
+    const float left = backing->center.x - backing->size.x / 2, right = backing->center.x + backing->size.x / 2;
+    const float top = backing->center.y - backing->size.y / 2, bottom = backing->center.y + backing->size.y / 2;
+    const float scale = backing->size.x / 810.0f;  // the board is 8.1 units wide, 6 of 810 its outline
+    for (float y : {top + backing->size.y * 0.3f, backing->center.y, top + backing->size.y * 0.7f}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(near(at(left + 1, y), outline)) << std::hex << at(left + 1, y);
+        EXPECT_TRUE(near(at(right - 2, y), outline)) << std::hex << at(right - 2, y);
+        EXPECT_TRUE(near(at(left + 6 * scale + 4, y), fill)) << std::hex << at(left + 6 * scale + 4, y);
+        EXPECT_TRUE(near(at(right - 6 * scale - 5, y), fill)) << std::hex << at(right - 6 * scale - 5, y);
+    }
+    // Round corners: just inside each corner of the rectangle lies the screen behind the board.
+    for (auto [x, y] : {std::pair{left + 2, top + 2}, {right - 3, top + 2}, {left + 2, bottom - 3}, {right - 3, bottom - 3}}) {
+        EXPECT_FALSE(near(at(x, y), outline) || near(at(x, y), fill)) << x << "," << y << " " << std::hex << at(x, y);
+    }
+}
+
 }  // namespace
 }  // namespace polish_test

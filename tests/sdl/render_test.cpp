@@ -157,3 +157,51 @@ TEST(SdlRender, TextRunsPickTheFontThatHasTheGlyphs) {
     }
     TTF_Quit();
 }
+
+// Each face is one font set to the size asked for: a text comes out the same whichever sizes
+// were asked for in between, and in the size asked for.
+TEST(SdlRender, ATextIsTheSameWhicheverSizesCameBetween) {
+    auto files = sdl::FontFiles::Find();
+    ASSERT_FALSE(files.regular.empty()) << "DejaVu Sans is not installed";
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        sdl::FontSet f;
+        std::string err;
+        ASSERT_TRUE(f.Load(files, err)) << err;
+        auto pixels = [&](const std::string& text, int px, bool bold, int& w, int& h) {
+            std::vector<std::uint32_t> out;
+            SDL_Surface* s = f.Render(text, px, bold, 0, 1);
+            if (!s) return out;
+            w = s->w;
+            h = s->h;
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                out.insert(out.end(), row, row + s->w);
+            }
+            SDL_UnlockSurface(s);
+            SDL_FreeSurface(s);
+            return out;
+        };
+        const std::string texts[] = {"Score 4096", "Счёт 4096", f.hasCjk() ? "得分 4096" : "Best 123456"};
+        for (const std::string& text : texts)
+            for (bool bold : {false, true}) {
+                int w24 = 0, h24 = 0, w48 = 0, h48 = 0, w24b = 0, h24b = 0, w17 = 0, h17 = 0;
+                auto first = pixels(text, 24, bold, w24, h24);
+                auto big = pixels(text, 48, bold, w48, h48);
+                (void)pixels(text, 17, !bold, w17, h17);  // the other face moves too
+                auto again = pixels(text, 24, bold, w24b, h24b);
+                ASSERT_FALSE(first.empty()) << text;
+                EXPECT_EQ(w24b, w24) << text;
+                EXPECT_EQ(h24b, h24) << text;
+                EXPECT_TRUE(again == first) << text << (bold ? " bold" : "") << ": the pixels differ after other sizes";
+                EXPECT_NEAR(static_cast<double>(w48) / w24, 2.0, 0.15) << text;
+                EXPECT_NEAR(static_cast<double>(h48) / h24, 2.0, 0.15) << text;
+                int mw = 0, mh = 0;
+                f.Measure(text, 24, bold, 0, mw, mh);
+                EXPECT_EQ(mw, w24) << text;
+                EXPECT_EQ(mh, h24) << text;
+            }
+    }
+    TTF_Quit();
+}
