@@ -119,8 +119,10 @@ void Renderer::EndFrame() {
 bool Renderer::Reserve(std::size_t bytes) {
     if (bytes > kCacheBudget) return false;
     while (cacheBytes_ + bytes > kCacheBudget) {
-        // The least recently drawn bake or text, not drawn this frame.
-        long long oldest = frame_;
+        // The least recently drawn bake or text, not drawn this frame or the last: what the
+        // last frame drew further down the list is on screen too, and would be made again
+        // at once.
+        long long oldest = frame_ - 1;
         enum { None, Bake, Text } kind = None;
         decltype(baked_)::iterator bi;
         decltype(texts_)::iterator ti;
@@ -247,13 +249,13 @@ inline float MapSide(float l, float dst, float src, float lo, float hi, float lo
 }
 }  // namespace
 
-bool Renderer::Steady(const std::string& key) {
+bool Renderer::Steady(const std::string& key, std::size_t pixels) {
     Seen& s = seen_[key];
     if (s.last != frame_) {
         s.streak = s.last == frame_ - 1 ? s.streak + 1 : 1;
         s.last = frame_;
     }
-    return s.streak >= 3;
+    return s.streak >= (pixels > 64u * 1024 ? 12 : 3);
 }
 
 Renderer::Baked* Renderer::FindBake(const std::string& key, const Sprite& ref) {
@@ -594,8 +596,9 @@ bool Renderer::DrawSoftSprite(const engine::DrawItem& it, float corner, bool sli
     };
     const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
     const float rot = static_cast<float>(turn) / 4;
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     Baked* b = FindBake(key_, it.sprite);
-    if (!b && Steady(key_)) {
+    if (!b && Steady(key_, pixels)) {
         Source src;
         if (source(src)) b = MakeBake(key_, src, size, rot, sliced ? corner : -1, sd.border, it.color, it.sprite);
     }
@@ -609,7 +612,7 @@ bool Renderer::DrawSoftSprite(const engine::DrawItem& it, float corner, bool sli
     // A big nine-sliced picture would need a texture of its whole size to be drawn in slices:
     // it is baked at once instead (such pictures, the board's backing, hardly ever move).
     const bool bigSliced = sliced && static_cast<std::size_t>(sd.width) * static_cast<std::size_t>(sd.height) > 256u * 1024;
-    if (!b && (Steady(key_) || bigSliced)) {
+    if (!b && (Steady(key_, pixels) || bigSliced)) {
         Source src;
         if (source(src)) b = MakeBake(key_, src, size, rot, sliced ? corner : -1, sd.border, Color::White(), it.sprite);
     }

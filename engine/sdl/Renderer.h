@@ -83,7 +83,10 @@ private:
         long long last = -1;
         int streak = 0;
     };
-    bool Steady(const std::string& key);
+    // True once `key` has been drawn the same way for a few frames running; a big bake (of
+    // `pixels`) waits longer, so that what only pauses in its motion (a glow breathing in and
+    // out holds its size for a few frames at each turn) is not baked at each pause.
+    bool Steady(const std::string& key, std::size_t pixels = 0);
     Baked* FindBake(const std::string& key, const Sprite& ref);
     Baked* MakeBake(const std::string& key, const Source& src, Vec2 size, float rotation, float corner,
                     const float* border, Color tint, const Sprite& ref);
@@ -94,7 +97,7 @@ private:
     // (that makes two whole temporary pictures a call). False where there is no such surface.
     bool BlitMoving(const engine::DrawItem& it, int level);
     // Makes room for `bytes` more in the cache by dropping what was drawn longest ago (never
-    // what is on screen this frame); false when that is not enough.
+    // what this frame or the last drew); false when that is not enough.
     bool Reserve(std::size_t bytes);
     static bool Covers(const engine::DrawItem& it, const GameArea& area);
     void DrawItem(const engine::DrawItem& it, const World* world);
