@@ -7,6 +7,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "engine/sdl/SoftBlit.h"
 
 namespace engine::sdl {
 
@@ -111,6 +112,7 @@ void Renderer::EndFrame() {
                     t = nullptr;
                 }
             for (std::size_t i = 1; i < e.pixels.size(); ++i) std::vector<std::uint32_t>().swap(e.pixels[i]);
+            std::vector<soft::Prepared>().swap(e.prepared);
         }
         ++it;
     }
@@ -163,6 +165,7 @@ const std::vector<std::uint32_t>* Renderer::Pixels(const Sprite& s, int level, i
             if (t) SDL_DestroyTexture(t);
         e.levels.clear();
         e.pixels.clear();
+        e.prepared.clear();
     }
     e.ref = s;
     e.lastUsed = frame_;
@@ -524,10 +527,20 @@ void Renderer::DrawRect(const engine::DrawItem& it) {
         return;
     }
     if (it.rotation == 0) {
+        SDL_FRect rc{it.center.x + x0, it.center.y + y0, x1 - x0, y1 - y0};
+        soft::Target t;
+        soft::Box clip;
+        if (soft_ && c.a < 255 && Surface(it, t, clip)) {
+            // Blended into the window's surface by our own loop, to the same pixels as SDL's
+            // fill (which covers the rectangle from its corner and size cut to whole pixels).
+            const int bx = static_cast<int>(rc.x), by = static_cast<int>(rc.y);
+            soft::FillBlend(t, {bx, by, bx + std::max(1, static_cast<int>(rc.w)), by + std::max(1, static_cast<int>(rc.h))}, clip,
+                            {c.r, c.g, c.b, c.a});
+            return;
+        }
         // An opaque fill needs no blending, which the software renderer does pixel by pixel.
         if (c.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        SDL_FRect rc{it.center.x + x0, it.center.y + y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(r_, &rc);
         if (c.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         return;
@@ -621,107 +634,42 @@ bool Renderer::DrawSoftSprite(const engine::DrawItem& it, float corner, bool sli
     return true;
 }
 
-bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
+bool Renderer::Surface(const engine::DrawItem& it, soft::Target& t, soft::Box& clip) {
     SDL_Window* win = SDL_RenderGetWindow(r_);
     SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
-    if (!dst || (dst->format->format != SDL_PIXELFORMAT_ARGB8888 && dst->format->format != SDL_PIXELFORMAT_RGB888)) return false;
-    int sw = 0, sh = 0;
-    const std::vector<std::uint32_t>* pm = Pixels(it.sprite, level, sw, sh);
-    if (!pm || sw < 1 || sh < 1) return false;
-    sprites_[it.sprite.get()].texturesUsed = frame_;  // its smaller copy, if it uses one, stays
-    // The output rectangle that may be touched: the turned quad's bounds, within the game area
-    // and the item's clip.
-    const float hw = it.size.x / 2, hh = it.size.y / 2;
-    const float rad = it.rotation * mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
-    const float ex = std::fabs(hw * cs) + std::fabs(hh * sn), ey = std::fabs(hw * sn) + std::fabs(hh * cs);
-    float x0 = it.center.x - ex - 1, x1 = it.center.x + ex + 1, y0 = it.center.y - ey - 1, y1 = it.center.y + ey + 1;
-    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(viewport_.w), cy1 = static_cast<float>(viewport_.h);
+    if (!dst || SDL_MUSTLOCK(dst) || (dst->format->format != SDL_PIXELFORMAT_ARGB8888 && dst->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    t = {static_cast<std::uint32_t*>(dst->pixels), dst->pitch / 4, dst->w, dst->h, dst->format->format == SDL_PIXELFORMAT_ARGB8888};
+    // Game-area pixels are offset by the viewport; the clip is the one SDL would use.
+    t.px += static_cast<std::ptrdiff_t>(viewport_.y) * t.pitch + viewport_.x;
+    t.w = std::min(viewport_.w, dst->w - viewport_.x);
+    t.h = std::min(viewport_.h, dst->h - viewport_.y);
+    clip = {0, 0, t.w, t.h};
     if (it.clipped) {
-        cx0 = std::max(cx0, it.clip.x);
-        cy0 = std::max(cy0, it.clip.y);
-        cx1 = std::min(cx1, it.clip.x + it.clip.w);
-        cy1 = std::min(cy1, it.clip.y + it.clip.h);
+        clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(it.clip.x)));
+        clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(it.clip.y)));
+        clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(it.clip.x + it.clip.w)));
+        clip.y1 = std::min(clip.y1, static_cast<int>(std::ceil(it.clip.y + it.clip.h)));
     }
-    const int ix0 = std::max(static_cast<int>(std::floor(std::max(x0, cx0))), -viewport_.x);
-    const int iy0 = std::max(static_cast<int>(std::floor(std::max(y0, cy0))), -viewport_.y);
-    const int ix1 = std::min(static_cast<int>(std::ceil(std::min(x1, cx1))), dst->w - viewport_.x);
-    const int iy1 = std::min(static_cast<int>(std::ceil(std::min(y1, cy1))), dst->h - viewport_.y);
-    if (ix0 >= ix1 || iy0 >= iy1) return true;
+    if (viewport_.x < 0 || viewport_.y < 0 || t.w <= 0 || t.h <= 0) return false;
     SDL_RenderFlush(r_);  // what SDL has queued goes first
-    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
+    return true;
+}
 
-    // A point (dx, dy) from the centre on screen lies at picture pixel
-    //   u = (dx cos r - dy sin r + hw) * sw / size.x,  v = (dx sin r + dy cos r + hh) * sh / size.y
-    // (the screen's y points down and the turn is counter-clockwise), in 16.16 fixed point.
-    const float ku = static_cast<float>(sw) / it.size.x, kv = static_cast<float>(sh) / it.size.y;
-    const float dudx = cs * ku, dvdx = sn * kv, dudy = -sn * ku, dvdy = cs * kv;
+bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
+    soft::Target t;
+    soft::Box clip;
+    if (!Surface(it, t, clip)) return false;
+    int sw = 0, sh = 0;
+    const std::vector<std::uint32_t>* px = Pixels(it.sprite, level, sw, sh);
+    if (!px || sw < 1 || sh < 1) return false;
+    SpriteTex& e = sprites_[it.sprite.get()];
+    e.texturesUsed = frame_;  // what it is drawn from stays while it moves
+    if (e.prepared.size() <= static_cast<std::size_t>(level)) e.prepared.resize(static_cast<std::size_t>(level) + 1);
+    soft::Prepared& p = e.prepared[static_cast<std::size_t>(level)];
+    if (p.w != sw || p.h != sh) p = soft::Prepare(px->data(), sw, sh);
     SDL_Color c = ToSdl(it.color);
-    const std::uint32_t tr = c.r + 1u, tg = c.g + 1u, tb = c.b + 1u, ta = c.a + 1u;  // x/256 scales
-    const std::uint32_t* src = pm->data();
-    const int maxU = (sw - 1) << 16, maxV = (sh - 1) << 16;
-    for (int y = iy0; y < iy1; ++y) {
-        const float dy = static_cast<float>(y) + 0.5f - it.center.y;
-        const float dx0 = static_cast<float>(ix0) + 0.5f - it.center.x;
-        // Sample positions are taken half a pixel in, so that the four taps share the centre grid.
-        float u = (dx0 * cs - dy * sn + hw) * ku - 0.5f, v = (dx0 * sn + dy * cs + hh) * kv - 0.5f;
-        (void)dudy;
-        (void)dvdy;
-        // The run of x where (u, v) is inside the picture, from the linear steps.
-        float lo = 0, hi = static_cast<float>(ix1 - ix0);
-        auto limit = [&](float start, float step, float max) {
-            if (std::fabs(step) < 1e-9f) {
-                if (start < -1 || start > max + 1) hi = lo - 1;
-                return;
-            }
-            float a = (-1 - start) / step, b = (max + 1 - start) / step;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, std::floor(a));
-            hi = std::min(hi, std::ceil(b) + 1);
-        };
-        limit(u, dudx, static_cast<float>(sw - 1));
-        limit(v, dvdx, static_cast<float>(sh - 1));
-        if (hi <= lo) continue;
-        const int first = static_cast<int>(lo), last = static_cast<int>(hi);
-        int fu = static_cast<int>(std::lround((u + dudx * first) * 65536)), fv = static_cast<int>(std::lround((v + dvdx * first) * 65536));
-        const int su = static_cast<int>(std::lround(dudx * 65536)), sv = static_cast<int>(std::lround(dvdx * 65536));
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y + viewport_.y) * dst->pitch) +
-                    (viewport_.x + ix0);
-        for (int x = first; x < last; ++x, fu += su, fv += sv) {
-            if (fu <= -65536 || fv <= -65536 || fu >= maxU + 65536 || fv >= maxV + 65536) continue;
-            const int xu = fu >> 16, yv = fv >> 16;
-            const std::uint32_t wx = static_cast<std::uint32_t>(fu & 0xFFFF) >> 8, wy = static_cast<std::uint32_t>(fv & 0xFFFF) >> 8;
-            // A picture pixel (0xRRGGBBAA) premultiplied, as 0xAARRGGBB.
-            auto tap = [&](int tx, int ty) -> std::uint32_t {
-                if (tx < 0 || ty < 0 || tx >= sw || ty >= sh) return 0u;
-                const std::uint32_t q = src[static_cast<std::size_t>(ty) * sw + tx], a = q & 255;
-                if (a == 0) return 0u;
-                if (a == 255) return 0xFF000000u | q >> 8;
-                const std::uint32_t rb = ((q >> 8 & 0x00FF00FF) * a + 0x00800080) >> 8 & 0x00FF00FF;
-                const std::uint32_t g = ((q >> 16 & 255) * a + 128) >> 8;
-                return a << 24 | rb | g << 8;
-            };
-            const std::uint32_t p00 = tap(xu, yv), p10 = tap(xu + 1, yv), p01 = tap(xu, yv + 1), p11 = tap(xu + 1, yv + 1);
-            if ((p00 | p10 | p01 | p11) == 0) continue;
-            // Two channels at a time: 0x00AA00GG and 0x00RR00BB.
-            auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-                std::uint32_t ag = (a >> 8 & 0x00FF00FF), rb = a & 0x00FF00FF;
-                std::uint32_t bag = (b >> 8 & 0x00FF00FF), brb = b & 0x00FF00FF;
-                ag = (ag * (256 - w) + bag * w) >> 8 & 0x00FF00FF;
-                rb = (rb * (256 - w) + brb * w) >> 8 & 0x00FF00FF;
-                return ag << 8 | rb;
-            };
-            const std::uint32_t p = lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy);
-            const std::uint32_t pa = (p >> 24) * ta >> 8;
-            if (pa == 0) continue;
-            const std::uint32_t pr = ((p >> 16 & 255) * tr >> 8) * ta >> 8, pg = ((p >> 8 & 255) * tg >> 8) * ta >> 8,
-                                pb = ((p & 255) * tb >> 8) * ta >> 8;
-            const std::uint32_t d = row[x], inv = 255 - pa;
-            const std::uint32_t r = pr + ((d >> 16 & 255) * inv + 127) / 255, g = pg + ((d >> 8 & 255) * inv + 127) / 255,
-                                b = pb + ((d & 255) * inv + 127) / 255;
-            row[x] = 0xFF000000u | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u);
-        }
-    }
-    if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+    soft::DrawTurned(t, clip, p, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation, {c.r, c.g, c.b, c.a});
     return true;
 }
 

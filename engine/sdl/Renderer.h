@@ -16,6 +16,7 @@
 #include "engine/Render.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/GameArea.h"
+#include "engine/sdl/SoftBlit.h"
 
 namespace engine {
 class World;
@@ -54,6 +55,7 @@ private:
         std::weak_ptr<const SpriteData> ref;
         std::vector<SDL_Texture*> levels;  // level i is 1/2^i of the picture; null until made
         std::vector<std::vector<std::uint32_t>> pixels;  // the levels' pixels, 0xRRGGBBAA
+        std::vector<soft::Prepared> prepared;  // software: levels made ready for BlitMoving
         long long lastUsed = 0;
         long long texturesUsed = 0;  // software: the textures serve only while something moves
     };
@@ -96,6 +98,9 @@ private:
     // tinted) straight into the window's surface, which costs a fraction of SDL's turned copy
     // (that makes two whole temporary pictures a call). False where there is no such surface.
     bool BlitMoving(const engine::DrawItem& it, int level);
+    // The window's surface as our own loops draw into it, offset to the game area, with the
+    // item's clip; SDL's queued drawing is done first. False where there is no such surface.
+    bool Surface(const engine::DrawItem& it, soft::Target& t, soft::Box& clip);
     // Makes room for `bytes` more in the cache by dropping what was drawn longest ago (never
     // what this frame or the last drew); false when that is not enough.
     bool Reserve(std::size_t bytes);

@@ -5,11 +5,16 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/GameArea.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/SoftBlit.h"
 
 using namespace engine;
 
@@ -194,4 +199,222 @@ TEST_F(SoftRender, ATextIsDrawnWhenTheBudgetIsFullOfWhatIsOnScreen) {
     for (int y = 80; y < 120; ++y)
         for (int x = 70; x < 130; ++x) white += (px[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_GT(white, 50) << "the text is drawn";
+}
+
+// A blended plain rectangle (the dim behind a dialog, confetti) is filled by our own loop:
+// it lands on the same pixels as SDL's own fill would, with the game area set in bars and
+// with a clip.
+TEST_F(SoftRender, ABlendedRectangleCoversWhatSdlsFillCovers) {
+    struct Case {
+        const char* what;
+        Vec2 centre, size;
+        bool clipped;
+        Rect clip;
+    } cases[] = {
+        {"inside, at fractions of pixels", {60.3f, 50.7f}, {41.5f, 30.2f}, false, {}},
+        {"over the area's edges", {10, 170}, {90, 60}, false, {}},
+        {"larger than the area", {80, 90}, {400, 500}, false, {}},
+        {"clipped", {80, 90}, {120, 100}, true, {50.5f, 60.2f, 40, 30}},
+    };
+    const sdl::GameArea area{20, 10, 160, 180};
+    for (const Case& c : cases) {
+        DrawItem it;
+        it.center = c.centre;
+        it.size = c.size;
+        it.color = Color{0.8f, 0.3f, 0.1f, 0.45f};
+        it.clipped = c.clipped;
+        it.clip = c.clip;
+        DrawList list;
+        list.background = Color::Rgb(0x406080);
+        list.items = {it};
+        std::vector<std::uint32_t> ours(kW * kH), sdls(kW * kH);
+        renderer_->Draw(nullptr, list, area);
+        SDL_RenderSetViewport(sdl_, nullptr);  // pixels are read from the viewport
+        SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB888, ours.data(), kW * 4);
+        renderer_->EndFrame();
+        // The same frame without the rectangle, then SDL fills it.
+        list.items.clear();
+        renderer_->Draw(nullptr, list, area);
+        SDL_Rect vp{area.x, area.y, area.w, area.h};
+        SDL_RenderSetViewport(sdl_, &vp);
+        if (c.clipped) {
+            SDL_Rect cr{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                        static_cast<int>(std::ceil(c.clip.x + c.clip.w)) - static_cast<int>(std::floor(c.clip.x)),
+                        static_cast<int>(std::ceil(c.clip.y + c.clip.h)) - static_cast<int>(std::floor(c.clip.y))};
+            SDL_RenderSetClipRect(sdl_, &cr);
+        }
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, 204, 77, 26, 115);
+        SDL_FRect rc{c.centre.x - c.size.x / 2, c.centre.y - c.size.y / 2, c.size.x, c.size.y};
+        SDL_RenderFillRectF(sdl_, &rc);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_RenderSetViewport(sdl_, nullptr);
+        SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB888, sdls.data(), kW * 4);
+        renderer_->EndFrame();
+        int differ = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) differ += (ours[i] & 0xFFFFFF) != (sdls[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << c.what;
+        const auto at = static_cast<std::size_t>(area.y + static_cast<int>(c.centre.y)) * kW + static_cast<std::size_t>(area.x + static_cast<int>(c.centre.x));
+        EXPECT_NE(ours[at] & 0xFFFFFF, 0x406080u) << c.what << ": it is drawn";
+    }
+}
+
+// ---------------------------------------------------------------- the software loops
+
+namespace {
+// A picture that is clear around an off-centre shape: a disc and a bar in four colours with
+// soft edges, so that a drawing cut to too small a hull, turned the wrong way or sampled off
+// the grid shows against a plain bilinear drawing.
+std::vector<std::uint32_t> Shape(int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0u);
+    const std::uint32_t colours[4] = {0xE0403000u, 0x30C05000u, 0x3050E000u, 0xF0E04000u};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(w) * 0.35f;
+            const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(h) * 0.4f;
+            const float disc = static_cast<float>(w) * 0.25f - std::sqrt(dx * dx + dy * dy);
+            const bool bar = y > h * 3 / 4 && y < h * 3 / 4 + 3 && x > w / 2;
+            const float a = bar ? 1.0f : std::clamp(disc / 3, 0.0f, 1.0f);
+            if (a <= 0) continue;
+            px[static_cast<std::size_t>(y) * w + x] =
+                colours[(y * 2 / h) * 2 + x * 2 / w] | static_cast<std::uint32_t>(std::lround(a * 255));
+        }
+    return px;
+}
+
+// What DrawTurned should draw, in floating point over every pixel of the target.
+void ReferenceTurned(std::vector<std::uint32_t>& dst, int tw, int th, const std::vector<std::uint32_t>& src, int w, int h,
+                     float cx, float cy, float sx, float sy, float deg, sdl::soft::Tint tint) {
+    const float r = deg * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+    auto texel = [&](int x, int y, int ch) -> float {  // premultiplied, 0-1; ch 0 = alpha
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        const std::uint32_t q = src[static_cast<std::size_t>(y) * w + x];
+        const float a = static_cast<float>(q & 255) / 255;
+        return ch == 0 ? a : static_cast<float>(q >> (32 - 8 * ch) & 255) / 255 * a;
+    };
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const float u = (dx * cs - dy * sn + sx / 2) * static_cast<float>(w) / sx - 0.5f;
+            const float v = (dx * sn + dy * cs + sy / 2) * static_cast<float>(h) / sy - 0.5f;
+            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
+            float s[4];
+            for (int ch = 0; ch < 4; ++ch)
+                s[ch] = (texel(x0, y0, ch) * (1 - fx) + texel(x0 + 1, y0, ch) * fx) * (1 - fy) +
+                        (texel(x0, y0 + 1, ch) * (1 - fx) + texel(x0 + 1, y0 + 1, ch) * fx) * fy;
+            const float ta = static_cast<float>(tint.a) / 255, a = s[0] * ta;
+            if (a <= 0) continue;
+            const float k[3] = {static_cast<float>(tint.r) / 255, static_cast<float>(tint.g) / 255, static_cast<float>(tint.b) / 255};
+            std::uint32_t& d = dst[static_cast<std::size_t>(y) * tw + x];
+            std::uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const float under = static_cast<float>(d >> (16 - 8 * ch) & 255) / 255;
+                const float c = std::min(1.0f, s[ch + 1] * k[ch] * ta + under * (1 - a));
+                out |= static_cast<std::uint32_t>(std::lround(c * 255)) << (16 - 8 * ch);
+            }
+            d = out;
+        }
+}
+
+std::vector<std::uint32_t> Backdrop(int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(x * 255 / w) << 16 | static_cast<std::uint32_t>(y * 255 / h) << 8 | 0x60u;
+    return px;
+}
+
+int ChannelDiff(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int sh : {0, 8, 16}) worst = std::max(worst, std::abs(static_cast<int>(a >> sh & 255) - static_cast<int>(b >> sh & 255)));
+    return worst;
+}
+}  // namespace
+
+// Turned, scaled, tinted and clipped: the fixed-point loop, visiting only the rows' spans
+// inside the picture's hull, draws what a plain floating-point bilinear drawing of every pixel
+// draws, within rounding.
+TEST(SoftBlit, ATurnedPictureLooksLikeAPlainBilinearDrawingOfIt) {
+    constexpr int W = 160, H = 140;
+    struct Case {
+        const char* what;
+        int pw, ph;
+        float cx, cy, sx, sy, deg;
+        sdl::soft::Tint tint;
+        sdl::soft::Box clip;
+    } cases[] = {
+        {"upright, its own size", 64, 64, 80, 70, 64, 64, 0, {}, {0, 0, W, H}},
+        {"enlarged and turned", 64, 48, 80, 70, 150, 110, 33, {}, {0, 0, W, H}},
+        {"shrunk, turned back, tinted and faded", 128, 128, 70, 60, 50, 50, -71, {255, 180, 40, 140}, {0, 0, W, H}},
+        {"a quarter turn, half off the left and top", 64, 64, 10, 5, 90, 70, 90, {}, {0, 0, W, H}},
+        {"turned, clipped to a window", 64, 64, 80, 70, 140, 140, 200, {90, 255, 200, 255}, {30, 40, 120, 95}},
+        {"a thin picture, nearly edge on", 64, 64, 80, 70, 150, 6, 12, {}, {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint32_t> pic = Shape(c.pw, c.ph);
+        std::vector<std::uint32_t> fast = Backdrop(W, H), want = fast;
+        const sdl::soft::Prepared p = sdl::soft::Prepare(pic.data(), c.pw, c.ph);
+        sdl::soft::DrawTurned({fast.data(), W, W, H, false}, c.clip, p, c.cx, c.cy, c.sx, c.sy, c.deg, c.tint);
+        std::vector<std::uint32_t> all = want;
+        ReferenceTurned(all, W, H, pic, c.pw, c.ph, c.cx, c.cy, c.sx, c.sy, c.deg, c.tint);
+        for (int y = c.clip.y0; y < c.clip.y1; ++y)
+            for (int x = c.clip.x0; x < c.clip.x1; ++x) want[static_cast<std::size_t>(y) * W + x] = all[static_cast<std::size_t>(y) * W + x];
+        const std::vector<std::uint32_t> back = Backdrop(W, H);
+        int worst = 0, changed = 0;
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            worst = std::max(worst, ChannelDiff(fast[i], want[i]));
+            changed += fast[i] != back[i];
+        }
+        EXPECT_LE(worst, 3) << c.what;
+        EXPECT_GT(changed, 20) << c.what << ": something is drawn";
+    }
+}
+
+// A blended plain rectangle goes through our own loop: the same pixels as SDL's blended fill,
+// on both kinds of window surface, cut by the surface and a clip.
+TEST(SoftBlit, ABlendedFillIsSdlsOwnToTheBit) {
+    constexpr int W = 90, H = 70;
+    struct Case {
+        const char* what;
+        SDL_Rect rect;
+        SDL_Rect clip;  // w 0: none
+        sdl::soft::Tint colour;
+    } cases[] = {
+        {"inside, half strong", {10, 12, 40, 30}, {0, 0, 0, 0}, {200, 40, 90, 128}},
+        {"over every edge, faint", {-20, -10, 200, 200}, {0, 0, 0, 0}, {10, 250, 120, 7}},
+        {"clipped, nearly opaque", {5, 5, 80, 60}, {20, 15, 30, 25}, {255, 255, 255, 254}},
+        {"a single pixel", {89, 69, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 99}},
+    };
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
+        for (const Case& c : cases) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+            ASSERT_NE(s, nullptr);
+            const std::vector<std::uint32_t> back = Backdrop(W, H);
+            auto fill = [&] {
+                for (int y = 0; y < H; ++y)
+                    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, back.data() + static_cast<std::size_t>(y) * W, W * 4);
+                if (format == SDL_PIXELFORMAT_ARGB8888)
+                    for (int i = 0; i < W * H; ++i) static_cast<std::uint32_t*>(s->pixels)[i] |= static_cast<std::uint32_t>(i % 7 * 30) << 24;
+            };
+            fill();
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+            ASSERT_NE(r, nullptr);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            if (c.clip.w > 0) SDL_RenderSetClipRect(r, &c.clip);
+            SDL_RenderFillRect(r, &c.rect);
+            SDL_RenderPresent(r);
+            std::vector<std::uint32_t> sdlPx(static_cast<const std::uint32_t*>(s->pixels), static_cast<const std::uint32_t*>(s->pixels) + W * H);
+            SDL_DestroyRenderer(r);
+            fill();
+            const sdl::soft::Box clip = c.clip.w > 0 ? sdl::soft::Box{c.clip.x, c.clip.y, c.clip.x + c.clip.w, c.clip.y + c.clip.h}
+                                                     : sdl::soft::Box{0, 0, W, H};
+            sdl::soft::FillBlend({static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, W, H, format == SDL_PIXELFORMAT_ARGB8888},
+                                 {c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h}, clip, c.colour);
+            int differ = 0;
+            for (int i = 0; i < W * H; ++i) differ += static_cast<const std::uint32_t*>(s->pixels)[i] != sdlPx[static_cast<std::size_t>(i)];
+            EXPECT_EQ(differ, 0) << c.what << (format == SDL_PIXELFORMAT_RGB888 ? " (RGB888)" : " (ARGB8888)");
+            SDL_FreeSurface(s);
+        }
 }

@@ -1,0 +1,206 @@
+#include "engine/sdl/SoftBlit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl::soft {
+
+namespace {
+
+Box Clamp(const Box& b, const Target& t) {
+    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, t.w), std::min(b.y1, t.h)};
+}
+
+// Two 8-bit channels at a time (0x00XX00YY): a + (b - a) * w / 256.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t ag = a >> 8 & 0x00FF00FF, rb = a & 0x00FF00FF;
+    const std::uint32_t bag = b >> 8 & 0x00FF00FF, brb = b & 0x00FF00FF;
+    const std::uint32_t outAg = (ag * (256 - w) + bag * w) >> 8 & 0x00FF00FF;
+    const std::uint32_t outRb = (rb * (256 - w) + brb * w) >> 8 & 0x00FF00FF;
+    return outAg << 8 | outRb;
+}
+
+// x / 255, rounded, for x up to 255 * 255, on both 16-bit halves at once.
+inline std::uint32_t Div255Pair(std::uint32_t x) {
+    x += 0x00800080;
+    return (x + (x >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
+}
+
+}  // namespace
+
+Prepared Prepare(const std::uint32_t* rgba, int w, int h) {
+    Prepared p;
+    if (!rgba || w <= 0 || h <= 0) return p;
+    p.w = w;
+    p.h = h;
+    const int pw = w + 2;
+    p.px.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(h + 2), 0u);
+    // The hull is taken over each row's first and last pixel that is not clear, widened to
+    // where bilinear samples still reach them (half a pixel beyond, and half again to spare).
+    std::vector<std::pair<float, float>> points;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* in = rgba + static_cast<std::size_t>(y) * w;
+        std::uint32_t* out = p.px.data() + static_cast<std::size_t>(y + 1) * pw + 1;
+        int lo = -1, hi = -1;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t q = in[x], a = q & 255;
+            if (a == 0) continue;
+            if (lo < 0) lo = x;
+            hi = x + 1;
+            if (a == 255) {
+                out[x] = 0xFF000000u | q >> 8;
+            } else {
+                const std::uint32_t rb = ((q >> 8 & 0x00FF00FF) * a + 0x00800080) >> 8 & 0x00FF00FF;
+                const std::uint32_t g = ((q >> 16 & 255) * a + 128) >> 8;
+                out[x] = a << 24 | rb | g << 8;
+            }
+        }
+        if (lo < 0) continue;
+        const float fy = static_cast<float>(y);
+        for (float py : {fy - 1, fy + 2}) {
+            points.emplace_back(static_cast<float>(lo) - 1, py);
+            points.emplace_back(static_cast<float>(hi) + 1, py);
+        }
+    }
+    if (points.empty()) return p;
+    // Andrew's monotone chain.
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    auto cross = [](const std::pair<float, float>& o, const std::pair<float, float>& a, const std::pair<float, float>& b) {
+        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    std::vector<std::pair<float, float>> hull(points.size() * 2);
+    std::size_t k = 0;
+    for (const auto& pt : points) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pt) <= 0) --k;
+        hull[k++] = pt;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    for (const auto& [x, y] : hull) {
+        p.hull.push_back(x);
+        p.hull.push_back(y);
+    }
+    return p;
+}
+
+void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float centreX, float centreY, float sizeX,
+                float sizeY, float degrees, Tint tint) {
+    if (p.hull.empty() || !(sizeX > 0) || !(sizeY > 0) || tint.a == 0) return;
+    const Box clip = Clamp(clipIn, t);
+    if (clip.empty()) return;
+    const float rad = degrees * 0.017453292519943295f, cs = std::cos(rad), sn = std::sin(rad);
+    const float hw = sizeX / 2, hh = sizeY / 2;
+    const float ku = static_cast<float>(p.w) / sizeX, kv = static_cast<float>(p.h) / sizeY;
+
+    // A point (dx, dy) from the centre on screen lies at picture position
+    //   U = (dx cos r - dy sin r + hw) ku,  V = (dx sin r + dy cos r + hh) kv
+    // (pixel i spanning [i, i + 1)); the hull goes the other way, onto the screen.
+    const std::size_t n = p.hull.size() / 2;
+    thread_local std::vector<float> sx, sy, rowLo, rowHi;
+    sx.resize(n);
+    sy.resize(n);
+    float minY = 1e30f, maxY = -1e30f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = p.hull[2 * i] / ku - hw, b = p.hull[2 * i + 1] / kv - hh;
+        sx[i] = centreX + a * cs + b * sn;
+        sy[i] = centreY - a * sn + b * cs;
+        minY = std::min(minY, sy[i]);
+        maxY = std::max(maxY, sy[i]);
+    }
+    // The rows whose pixel centres the hull covers, and on each the span of centres it covers.
+    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(minY - 0.5f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::floor(maxY - 0.5f)) + 1);
+    if (y0 >= y1) return;
+    const std::size_t rows = static_cast<std::size_t>(y1 - y0);
+    rowLo.assign(rows, 1e30f);
+    rowHi.assign(rows, -1e30f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = i + 1 == n ? 0 : i + 1;
+        const float ax = sx[i], ay = sy[i], bx = sx[j], by = sy[j];
+        const float ya = std::min(ay, by), yb = std::max(ay, by);
+        const int ra = std::max(y0, static_cast<int>(std::ceil(ya - 0.5f)));
+        const int rb = std::min(y1 - 1, static_cast<int>(std::floor(yb - 0.5f)));
+        for (int y = ra; y <= rb; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            const std::size_t r = static_cast<std::size_t>(y - y0);
+            if (by == ay) {
+                rowLo[r] = std::min({rowLo[r], ax, bx});
+                rowHi[r] = std::max({rowHi[r], ax, bx});
+            } else {
+                const float x = ax + (yc - ay) * (bx - ax) / (by - ay);
+                rowLo[r] = std::min(rowLo[r], x);
+                rowHi[r] = std::max(rowHi[r], x);
+            }
+        }
+    }
+
+    const std::uint32_t* src = p.px.data();
+    const int pw = p.w + 2;
+    const std::uint32_t limU = static_cast<std::uint32_t>(p.w + 1) << 16, limV = static_cast<std::uint32_t>(p.h + 1) << 16;
+    const std::uint32_t ka = tint.a + 1u;
+    const std::uint32_t kr = (tint.r + 1u) * ka, kg = (tint.g + 1u) * ka, kb = (tint.b + 1u) * ka;
+    const float dudx = cs * ku, dvdx = sn * kv;
+    const int su = static_cast<int>(std::lround(dudx * 65536)), sv = static_cast<int>(std::lround(dvdx * 65536));
+    const std::uint32_t top = t.alpha ? 0xFF000000u : 0u;
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t r = static_cast<std::size_t>(y - y0);
+        if (rowLo[r] > rowHi[r]) continue;
+        const int xa = std::max(clip.x0, static_cast<int>(std::ceil(rowLo[r] - 0.5f)));
+        const int xb = std::min(clip.x1, static_cast<int>(std::floor(rowHi[r] - 0.5f)) + 1);
+        if (xa >= xb) continue;
+        const float dx = static_cast<float>(xa) + 0.5f - centreX, dy = static_cast<float>(y) + 0.5f - centreY;
+        // Samples on the pixel-centre grid, one pixel in for the clear border.
+        const float u = (dx * cs - dy * sn + hw) * ku + 0.5f, v = (dx * sn + dy * cs + hh) * kv + 0.5f;
+        int fu = static_cast<int>(std::lround(u * 65536)), fv = static_cast<int>(std::lround(v * 65536));
+        std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        for (int x = xa; x < xb; ++x, fu += su, fv += sv) {
+            if (static_cast<std::uint32_t>(fu) >= limU || static_cast<std::uint32_t>(fv) >= limV) continue;
+            const std::uint32_t* q = src + static_cast<std::ptrdiff_t>(fv >> 16) * pw + (fu >> 16);
+            const std::uint32_t p00 = q[0], p10 = q[1], p01 = q[pw], p11 = q[pw + 1];
+            if ((p00 | p10 | p01 | p11) == 0) continue;
+            const std::uint32_t wx = static_cast<std::uint32_t>(fu) >> 8 & 255, wy = static_cast<std::uint32_t>(fv) >> 8 & 255;
+            const std::uint32_t s = Lerp(Lerp(p00, p10, wx), Lerp(p01, p11, wx), wy);
+            const std::uint32_t sa = (s >> 24) * ka >> 8;
+            if (sa == 0) continue;
+            const std::uint32_t sr = (s >> 16 & 255) * kr >> 16, sg = (s >> 8 & 255) * kg >> 16, sb = (s & 255) * kb >> 16;
+            const std::uint32_t d = row[x], inv = 255 - sa;
+            const std::uint32_t drb = Div255Pair((d & 0x00FF00FF) * inv);
+            std::uint32_t dg = (d >> 8 & 255) * inv + 128;
+            dg = (dg + (dg >> 8)) >> 8;
+            const std::uint32_t outR = std::min(sr + (drb >> 16), 255u), outG = std::min(sg + dg, 255u),
+                                outB = std::min(sb + (drb & 255), 255u);
+            row[x] = top | outR << 16 | outG << 8 | outB;
+        }
+    }
+}
+
+void FillBlend(const Target& t, Box box, const Box& clip, Tint c) {
+    box = Clamp({std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1), std::min(box.y1, clip.y1)}, t);
+    if (box.empty() || c.a == 0) return;
+    // SDL's blended fill: the colour premultiplied, then d * (255 - a) / 255 + it, each
+    // division rounding down.
+    const std::uint32_t a = c.a, inv = 255 - a;
+    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    const int width = box.x1 - box.x0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y) * t.pitch + box.x0;
+        if (t.alpha) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t d = row[x];
+                row[x] = ((d >> 24) * inv / 255 + a) << 24 | ((d >> 16 & 255) * inv / 255 + r) << 16 |
+                         ((d >> 8 & 255) * inv / 255 + g) << 8 | ((d & 255) * inv / 255 + b);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t d = row[x];
+                row[x] = ((d >> 16 & 255) * inv / 255 + r) << 16 | ((d >> 8 & 255) * inv / 255 + g) << 8 | ((d & 255) * inv / 255 + b);
+            }
+        }
+    }
+}
+
+}  // namespace engine::sdl::soft
