@@ -706,11 +706,9 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
         ++level;
     if (soft_ && (it.fill == FillMethod::None || amount >= 1)) {
         if (DrawSoftSprite(it, corner, sliced, level)) return;
-        // Turning: sampled straight into the surface (SDL's turned copy makes two temporary
-        // pictures a call). Scaling: SDL's scaled copy of a small picture's texture is as fast;
-        // a big picture is sampled straight too, rather than kept as a texture besides.
-        const bool big = static_cast<std::size_t>(sd.width >> level) * static_cast<std::size_t>(sd.height >> level) > 128u * 1024;
-        if (!sliced && (it.rotation != 0 || big) && BlitMoving(it, level)) return;
+        // Turning or scaling: sampled straight into the surface (SDL's turned copy makes two
+        // temporary pictures a call, and its scaled copy is slower than our loop).
+        if (!sliced && BlitMoving(it, level)) return;
     }
     int tw = 0, th = 0;
     SDL_Texture* tex = Level(it.sprite, level, tw, th);

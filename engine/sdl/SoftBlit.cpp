@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::sdl::soft {
 
@@ -181,24 +184,39 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
 void FillBlend(const Target& t, Box box, const Box& clip, Tint c) {
     box = Clamp({std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1), std::min(box.y1, clip.y1)}, t);
     if (box.empty() || c.a == 0) return;
-    // SDL's blended fill: the colour premultiplied, then d * (255 - a) / 255 + it, each
-    // division rounding down.
+    // SDL's blended fill: the colour premultiplied, then d * (255 - a) / 255 + it on each
+    // channel, each division rounding down (x / 255 is (x + 1) * 257 >> 16 for x up to 255²).
+    // The alpha byte of an RGB888 surface is left 0, as SDL leaves it.
     const std::uint32_t a = c.a, inv = 255 - a;
     const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    const std::uint32_t invA = t.alpha ? inv : 0, addA = t.alpha ? a : 0;
     const int width = box.x1 - box.x0;
+#if defined(__SSE2__)
+    // Two pixels to a register, a channel to each 16-bit lane (B, G, R, A in memory order).
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), k257 = _mm_set1_epi16(257);
+    const __m128i mul = _mm_setr_epi16(static_cast<short>(inv), static_cast<short>(inv), static_cast<short>(inv), static_cast<short>(invA),
+                                       static_cast<short>(inv), static_cast<short>(inv), static_cast<short>(inv), static_cast<short>(invA));
+    const __m128i add = _mm_setr_epi16(static_cast<short>(b), static_cast<short>(g), static_cast<short>(r), static_cast<short>(addA),
+                                       static_cast<short>(b), static_cast<short>(g), static_cast<short>(r), static_cast<short>(addA));
+    auto blend = [&](__m128i half) {
+        const __m128i x = _mm_mullo_epi16(half, mul);
+        return _mm_add_epi16(_mm_mulhi_epu16(_mm_add_epi16(x, one), k257), add);
+    };
+#endif
     for (int y = box.y0; y < box.y1; ++y) {
         std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y) * t.pitch + box.x0;
-        if (t.alpha) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t d = row[x];
-                row[x] = ((d >> 24) * inv / 255 + a) << 24 | ((d >> 16 & 255) * inv / 255 + r) << 16 |
-                         ((d >> 8 & 255) * inv / 255 + g) << 8 | ((d & 255) * inv / 255 + b);
-            }
-        } else {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t d = row[x];
-                row[x] = ((d >> 16 & 255) * inv / 255 + r) << 16 | ((d >> 8 & 255) * inv / 255 + g) << 8 | ((d & 255) * inv / 255 + b);
-            }
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < width; ++x) {
+            const std::uint32_t d = row[x];
+            row[x] = ((d >> 24) * invA / 255 + addA) << 24 | ((d >> 16 & 255) * inv / 255 + r) << 16 |
+                     ((d >> 8 & 255) * inv / 255 + g) << 8 | ((d & 255) * inv / 255 + b);
         }
     }
 }
