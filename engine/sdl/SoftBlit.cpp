@@ -2,7 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
+#include <cstring>
+
+// SSE2 where there is x86-64 (build with -DQORB_SOFT_SSE2=0 to try the plain loops).
+#if !defined(QORB_SOFT_SSE2)
+#if defined(__SSE2__) && defined(__x86_64__)
+#define QORB_SOFT_SSE2 1
+#else
+#define QORB_SOFT_SSE2 0
+#endif
+#endif
+#if QORB_SOFT_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -145,10 +155,17 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
     const int pw = p.w + 2;
     const std::uint32_t limU = static_cast<std::uint32_t>(p.w + 1) << 16, limV = static_cast<std::uint32_t>(p.h + 1) << 16;
     const std::uint32_t ka = tint.a + 1u;
+#if !QORB_SOFT_SSE2
     const std::uint32_t kr = (tint.r + 1u) * ka, kg = (tint.g + 1u) * ka, kb = (tint.b + 1u) * ka;
+#endif
     const float dudx = cs * ku, dvdx = sn * kv;
     const int su = static_cast<int>(std::lround(dudx * 65536)), sv = static_cast<int>(std::lround(dvdx * 65536));
     const std::uint32_t top = t.alpha ? 0xFF000000u : 0u;
+#if QORB_SOFT_SSE2
+    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    const __m128i tintColour = _mm_setr_epi16(static_cast<short>(tint.b + 1), static_cast<short>(tint.g + 1), static_cast<short>(tint.r + 1), 256, 0, 0, 0, 0);
+    const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(ka));
+#endif
     for (int y = y0; y < y1; ++y) {
         const std::size_t r = static_cast<std::size_t>(y - y0);
         if (rowLo[r] > rowHi[r]) continue;
@@ -160,6 +177,31 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
         const float u = (dx * cs - dy * sn + hw) * ku + 0.5f, v = (dx * sn + dy * cs + hh) * kv + 0.5f;
         int fu = static_cast<int>(std::lround(u * 65536)), fv = static_cast<int>(std::lround(v * 65536));
         std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y) * t.pitch;
+#if QORB_SOFT_SSE2
+        // A pixel's channels in the 16-bit lanes: the two upper taps side by side (B, G, R, A
+        // of each), the two lower ones likewise; blended down the column, then across.
+        for (int x = xa; x < xb; ++x, fu += su, fv += sv) {
+            if (static_cast<std::uint32_t>(fu) >= limU || static_cast<std::uint32_t>(fv) >= limV) continue;
+            const std::uint32_t* q = src + static_cast<std::ptrdiff_t>(fv >> 16) * pw + (fu >> 16);
+            std::uint64_t upper, lower;
+            std::memcpy(&upper, q, 8);
+            std::memcpy(&lower, q + pw, 8);
+            if ((upper | lower) == 0) continue;
+            const int wx = fu >> 8 & 255, wy = fv >> 8 & 255;
+            const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(upper)), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(lower)), zero);
+            const __m128i col = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(256 - wy))), _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(wy)))), 8);
+            const __m128i across = _mm_mullo_epi16(col, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)), _mm_set1_epi16(static_cast<short>(wx))));
+            __m128i c = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+            c = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, tintColour), 8), tintAlpha), 8);
+            if (_mm_extract_epi16(c, 3) == 0) continue;
+            const __m128i inv = _mm_sub_epi16(k255, _mm_shufflelo_epi16(c, 0xFF));
+            __m128i d = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero), inv), k128);
+            d = _mm_srli_epi16(_mm_add_epi16(d, _mm_srli_epi16(d, 8)), 8);
+            row[x] = top | (static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(c, d), zero))) & 0x00FFFFFFu);
+        }
+#else
         for (int x = xa; x < xb; ++x, fu += su, fv += sv) {
             if (static_cast<std::uint32_t>(fu) >= limU || static_cast<std::uint32_t>(fv) >= limV) continue;
             const std::uint32_t* q = src + static_cast<std::ptrdiff_t>(fv >> 16) * pw + (fu >> 16);
@@ -178,6 +220,7 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
                                 outB = std::min(sb + (drb & 255), 255u);
             row[x] = top | outR << 16 | outG << 8 | outB;
         }
+#endif
     }
 }
 
@@ -191,7 +234,7 @@ void FillBlend(const Target& t, Box box, const Box& clip, Tint c) {
     const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
     const std::uint32_t invA = t.alpha ? inv : 0, addA = t.alpha ? a : 0;
     const int width = box.x1 - box.x0;
-#if defined(__SSE2__)
+#if QORB_SOFT_SSE2
     // Two pixels to a register, a channel to each 16-bit lane (B, G, R, A in memory order).
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), k257 = _mm_set1_epi16(257);
     const __m128i mul = _mm_setr_epi16(static_cast<short>(inv), static_cast<short>(inv), static_cast<short>(inv), static_cast<short>(invA),
@@ -206,7 +249,7 @@ void FillBlend(const Target& t, Box box, const Box& clip, Tint c) {
     for (int y = box.y0; y < box.y1; ++y) {
         std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y) * t.pitch + box.x0;
         int x = 0;
-#if defined(__SSE2__)
+#if QORB_SOFT_SSE2
         for (; x + 4 <= width; x += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
             const __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
