@@ -201,6 +201,25 @@ const std::vector<std::uint32_t>* Renderer::Pixels(const Sprite& s, int level, i
     return &px;
 }
 
+std::int64_t Renderer::FlatColour(const Sprite& s, int level, const SDL_Rect& r) {
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t>* px = Pixels(s, level, w, h);
+    if (!px || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > w || r.y + r.h > h) return -1;
+    auto& known = sprites_[s.get()].flatMiddle;
+    if (static_cast<int>(known.size()) <= level) known.resize(static_cast<std::size_t>(level) + 1, -2);
+    std::int64_t& k = known[static_cast<std::size_t>(level)];
+    if (k != -2) return k;
+    const std::uint32_t first = (*px)[static_cast<std::size_t>(r.y) * w + r.x];
+    k = first;
+    for (int y = r.y; y < r.y + r.h && k >= 0; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((*px)[static_cast<std::size_t>(y) * w + x] != first) {
+                k = -1;
+                break;
+            }
+    return k;
+}
+
 SDL_Texture* Renderer::Level(const Sprite& s, int level, int& w, int& h) {
     const std::vector<std::uint32_t>* px = Pixels(s, level, w, h);
     if (!px) return nullptr;
@@ -257,8 +276,11 @@ bool Renderer::Steady(const std::string& key, std::size_t pixels) {
     if (s.last != frame_) {
         s.streak = s.last == frame_ - 1 ? s.streak + 1 : 1;
         s.last = frame_;
+        s.uses = 0;
     }
-    return s.streak >= (pixels > 64u * 1024 ? 12 : 3);
+    ++s.uses;
+    const bool big = pixels > 64u * 1024;
+    return s.streak >= (big ? 12 : 3) || (!big && s.uses >= 3);
 }
 
 Renderer::Baked* Renderer::FindBake(const std::string& key, const Sprite& ref) {
@@ -776,11 +798,33 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
     keepMiddle(sys, th);
     float dxs[4] = {0, L, it.size.x - R, it.size.x};
     float dys[4] = {0, T, it.size.y - B, it.size.y};
+    if (soft_ && angle == 0) {
+        // The software renderer cuts each copy to whole pixels on its own, which leaves seams
+        // between slices: they meet on whole pixels here instead.
+        for (float* v : {dxs, dys}) {
+            const float o = v == dxs ? left : top;
+            for (int i = 0; i < 4; ++i) v[i] = std::round(o + v[i]) - o;
+        }
+    }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             SDL_Rect src{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]};
             SDL_FRect dst{left + dxs[col], top + dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0.01f || dst.h <= 0.01f) continue;
+            if (row == 1 && col == 1 && angle == 0) {
+                // A middle of one colour (the board's backing) is a fill, not a stretched copy:
+                // the same pixels for a fraction of the work on the software renderer.
+                if (std::int64_t flat = FlatColour(it.sprite, level, src); flat >= 0) {
+                    const auto p = static_cast<std::uint32_t>(flat);
+                    auto mod = [](std::uint32_t v, Uint8 m) { return static_cast<Uint8>((v * m + 127) / 255); };
+                    const Uint8 a = mod(p & 255, c.a);
+                    if (a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r_, mod(p >> 24, c.r), mod(p >> 16 & 255, c.g), mod(p >> 8 & 255, c.b), a);
+                    if (a > 0) SDL_RenderFillRectF(r_, &dst);
+                    if (a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+                    continue;
+                }
+            }
             SDL_FPoint pivot{it.center.x - dst.x, it.center.y - dst.y};
             Copy(r_, tex, &src, &dst, angle, &pivot);
         }

@@ -58,6 +58,9 @@ private:
         std::vector<soft::Prepared> prepared;  // software: levels made ready for BlitMoving
         long long lastUsed = 0;
         long long texturesUsed = 0;  // software: the textures serve only while something moves
+        // Whether the middle of a nine-sliced picture is one colour (then drawn as a fill): -1
+        // not yet known, per level.
+        std::vector<std::int64_t> flatMiddle;
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -80,10 +83,12 @@ private:
         float fullW = 0, fullH = 0;  // of the picture at level 0
     };
     // How a thing is drawn this frame, for the software path's choice between a bake and a
-    // scaled copy: a key drawn the same way for a few frames running is worth baking.
+    // scaled copy: a key drawn the same way for a few frames running is worth baking, and so is
+    // one drawn the same way several times in one frame (the board's 48 cells on the first).
     struct Seen {
         long long last = -1;
         int streak = 0;
+        int uses = 0;  // in frame `last`
     };
     // True once `key` has been drawn the same way for a few frames running; a big bake (of
     // `pixels`) waits longer, so that what only pauses in its motion (a glow breathing in and
@@ -112,6 +117,8 @@ private:
     void DrawRect(const engine::DrawItem& it);
     void SetClip(const engine::DrawItem& it);
     SDL_Texture* Level(const Sprite& s, int level, int& w, int& h);
+    // The one colour (0xRRGGBBAA) of the source rectangle of a level, or -1 when it has several.
+    std::int64_t FlatColour(const Sprite& s, int level, const SDL_Rect& r);
     const std::vector<std::uint32_t>* Pixels(const Sprite& s, int level, int& w, int& h);
     TextTex* TextTexture(const std::string& text, int px, bool bold, int wrap, int halign);
 

@@ -192,4 +192,43 @@ TEST_F(SdlCapture, TheShareActionCapturesTheDrawnScreenAndHandsItToTheShareSheet
     SDL_FreeSurface(s);
 }
 
+
+// The board's first frame is drawn before anything is baked (its backing in nine slices with a
+// flat middle, its cells from one bake made at once): it must look like the frames after it.
+TEST_F(SdlCapture, TheBoardsFirstFrameLooksLikeTheBakedOnesAfterIt) {
+    StartGame();
+    // The board's left half: its frame, lanes 0 to 2 with the blocks of lanes 0 and 2 (the
+    // falling block is in lane 3).
+    Vec2 a = app->BoardToScreen(scene::GameApp::CellCentre(0, 0) + Vec2{-1.2f, 1.0f});
+    Vec2 b = app->BoardToScreen(scene::GameApp::CellCentre(7, 2) + Vec2{0.4f, -1.0f});
+    Rect r{std::floor(std::min(a.x, b.x)), std::floor(std::min(a.y, b.y)), std::floor(std::fabs(b.x - a.x)),
+           std::floor(std::fabs(b.y - a.y))};
+    ASSERT_GT(r.w, 50);
+    ASSERT_GT(r.h, 200);
+    auto capture = [&] {
+        std::vector<std::uint32_t> px;
+        EXPECT_TRUE(Application::capturePixels(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                                               static_cast<int>(r.h), px));
+        return px;
+    };
+    const auto first = capture();
+    std::vector<std::uint32_t> later;
+    for (int i = 0; i < 6; ++i) {
+        app->Step();
+        backend.Render();
+        later = capture();
+    }
+    ASSERT_EQ(first.size(), later.size());
+    ASSERT_FALSE(first.empty());
+    int close = 0, worst = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        int d = 0;
+        for (int sh : {8, 16, 24}) d = std::max(d, std::abs(static_cast<int>(first[i] >> sh & 255) - static_cast<int>(later[i] >> sh & 255)));
+        worst = std::max(worst, d);
+        close += d <= 12;
+    }
+    // Edges are sampled a little differently (slices against a bake); the rest agrees.
+    EXPECT_GE(close, static_cast<int>(first.size() * 98 / 100)) << "worst difference " << worst;
+}
+
 }  // namespace
