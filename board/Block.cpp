@@ -61,6 +61,14 @@ bool ResolverDropping() {
     return false;
 }
 
+// Labels are a few characters; every block compares its own every frame, in place.
+bool SameLabel(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 float Dt() { return engine::Time::deltaTime(); }
 float SmoothDt() { return engine::Time::smoothDeltaTime(); }
 }  // namespace
@@ -112,8 +120,12 @@ bool Block::HasLivePartner() const {
 }
 
 engine::TextMesh* Block::Label() const {
+    const std::uint64_t epoch = Object::StructureEpoch();
+    if (cache_.labelSeen && cache_.labelEpoch == epoch) return cache_.labelSeen;
     if (!cache_.label) cache_.label = LabelMesh(object());
-    return cache_.label.Get();
+    cache_.labelSeen = cache_.label.Get();
+    cache_.labelEpoch = epoch;
+    return cache_.labelSeen;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -153,7 +165,11 @@ void Block::Update() {
     }
 
     // 4. Out of hammer mode the highlight is off and the block upright.
-    if (object()->ChildCount() > 1) object()->GetChild(1)->SetActive(false);
+    if (cache_.highlightOffEpoch != Object::StructureEpoch()) {
+        if (object()->ChildCount() > 1) object()->GetChild(1)->SetActive(false);
+        // Until the structure changes (turning it on again is such a change) it stays off.
+        cache_.highlightOffEpoch = Object::StructureEpoch();
+    }
     object()->SetLocalRotation(0);
 
     // 5. The tutorial drives the blocks while it runs.
@@ -460,7 +476,7 @@ void Block::SetBlockBg() {
     engine::TextMesh* label = Label();
     if (!label) return;
     auto& c = cache_;
-    if (!c.known || label->text != c.shownLabel) {
+    if (!c.known || !SameLabel(label->text, c.shownLabel)) {
         c.known = true;
         c.shownLabel = label->text;
         blockNum = ParseNum(label->text).value_or(0);
@@ -471,8 +487,13 @@ void Block::SetBlockBg() {
         label->characterSize = face / static_cast<float>(std::max(1, label->fontSize));
     }
     if (!c.sprite) return;
-    if (!c.renderer) c.renderer = object()->GetComponent<engine::SpriteRenderer>();
-    if (auto* sr = c.renderer.Get(); sr && sr->sprite != c.sprite) sr->sprite = c.sprite;
+    const std::uint64_t epoch = Object::StructureEpoch();
+    if (!c.rendererSeen || c.rendererEpoch != epoch) {
+        if (!c.renderer) c.renderer = object()->GetComponent<engine::SpriteRenderer>();
+        c.rendererSeen = c.renderer.Get();
+        c.rendererEpoch = epoch;
+    }
+    if (auto* sr = c.rendererSeen; sr && sr->sprite != c.sprite) sr->sprite = c.sprite;
 }
 
 void Block::Shake(float range, float t) {

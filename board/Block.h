@@ -143,9 +143,17 @@ private:
 
     // Look-ups on this object and the label the picture was last derived from; a copy (a block
     // made from the template) finds its own.
+    // The raw pointers are read while the scene's structure has not changed since they were
+    // taken (engine::Object::StructureEpoch): then nothing was freed, so the refs would give
+    // the same; each frame of every block reads them.
     struct Cache {
         engine::Ref<engine::TextMesh> label;
         engine::Ref<engine::SpriteRenderer> renderer;
+        engine::TextMesh* labelSeen = nullptr;
+        std::uint64_t labelEpoch = 0;
+        engine::SpriteRenderer* rendererSeen = nullptr;
+        std::uint64_t rendererEpoch = 0;
+        std::uint64_t highlightOffEpoch = 0;  // the hammer highlight was found off then
         std::string shownLabel;
         bool known = false;
         engine::Sprite sprite;

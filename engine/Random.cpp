@@ -12,11 +12,21 @@ std::uint32_t ClockSeed() {
 }
 }  // namespace
 
+namespace {
+// The game seeds the global generator again every second and draws from it seldom: a seed is
+// applied when a number is next asked for (seeding costs as much as hundreds of draws).
+std::optional<std::uint32_t> gPendingSeed;
+}  // namespace
+
 std::mt19937& Random::Engine() {
     static std::mt19937 gen(gOverride ? *gOverride : ClockSeed());
+    if (gPendingSeed) {
+        gen.seed(*gPendingSeed);
+        gPendingSeed.reset();
+    }
     return gen;
 }
-void Random::InitState(std::uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(std::uint32_t seed) { gPendingSeed = seed; }
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     return std::uniform_int_distribution<int>(min, maxExclusive - 1)(Engine());

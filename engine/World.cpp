@@ -152,6 +152,7 @@ void World::TearDown(Object* o) {
     for (auto& c : o->components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        Object::StructureChanged();
         OnComponentGone(c.get());
         if (c->awake_) c->OnDestroy();
     }
@@ -185,6 +186,7 @@ void World::CarryOutDestroys() {
                 c->OnDisable();
             }
             c->destroyed_ = true;
+            Object::StructureChanged();
             OnComponentGone(c);
             if (c->awake_) c->OnDestroy();
             if (o->rect_ == c) o->rect_ = nullptr;
@@ -244,9 +246,14 @@ void World::Step(double dt) {
     // 2. Input and posted work.
     input_ = std::move(nextInput_);
     nextInput_ = InputSnapshot{};
-    auto posted = std::move(posted_);
-    posted_.clear();
+    // Work posted while these run waits for the next frame. The two lists trade storage, so
+    // that posting every frame (the host callback pump does) allocates no list.
+    std::vector<std::function<void()>> posted;
+    posted.swap(posted_);
+    posted_.swap(postedSpare_);
     for (auto& fn : posted) fn();
+    posted.clear();
+    if (postedSpare_.capacity() < posted.capacity()) postedSpare_.swap(posted);
 
     // 3. UI.
     ui_->Dispatch();
@@ -269,10 +276,17 @@ void World::Step(double dt) {
     // components further down the list: from then on each is looked for among the live ones.
     LiveComponents live(*this);
     bool emptyUpdates = false;
-    for (Component* c : list)
-        if (live.Has(c) && !c->started_ && c->IsActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+    // A kept list whose components had all started has none to start (none joined it since).
+    bool allStarted = true;
+    if (!kept || !updateListAllStarted_)
+        for (Component* c : list) {
+            if (!live.Has(c) || c->started_) continue;
+            if (c->IsActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+            } else {
+                allStarted = false;
+            }
         }
     for (Component* c : list) {
         if (!live.Has(c)) continue;
@@ -280,7 +294,9 @@ void World::Step(double dt) {
             emptyUpdates = true;  // no Update of its own: it leaves the list below
             continue;
         }
-        if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+        // While the structure is as it was when the list was made, every component on it is
+        // still active and enabled (that is what put it there).
+        if (c->started_ && (Object::structureEpoch_ == builtAt || c->IsActiveAndEnabled())) c->Update();
     }
     if (!updateListKept_) {  // (a nested step may have kept a list of its own)
         if (Object::structureEpoch_ == builtAt) {
@@ -289,6 +305,7 @@ void World::Step(double dt) {
             updateList_.swap(list);
             updateListKept_ = true;
             updateListEpoch_ = builtAt;
+            updateListAllStarted_ = allStarted;
         } else if (updateList_.capacity() < list.capacity()) {
             updateList_.swap(list);  // only its storage is used again
         }

@@ -177,11 +177,12 @@ private:
     std::vector<Component*> updateList_;
     std::uint64_t updateListEpoch_ = 0;
     bool updateListKept_ = false;
+    bool updateListAllStarted_ = false;
     Clock clock_;
     double recentDt_[8] = {};
     int recentCount_ = 0;
     InputSnapshot input_, nextInput_;
-    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> posted_, postedSpare_;
     int screenW_ = 720, screenH_ = 1280;
     Ref<Camera> mainCamera_;
     std::unique_ptr<UISystem> ui_;

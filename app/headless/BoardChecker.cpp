@@ -34,6 +34,14 @@ long long FlyUpPoints(const std::string& text) {
     return n;
 }
 
+// Labels are a few characters: compared in place, without a library call.
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 void BoardChecker::Reset() {
@@ -42,6 +50,7 @@ void BoardChecker::Reset() {
     seenFlyUps_.clear();
     hidden_.clear();
     for (auto& m : cells_) m = CellMemo{};
+    children_.clear();
     boardMax_ = 0;
 }
 
@@ -56,12 +65,24 @@ BoardChecker::CellMemo& BoardChecker::Memo(int row, int lane, const Object* go) 
         m.block = Block::Of(go);
         m.text = &Block::LabelOf(go);
     }
-    if (*m.text != m.label) {
+    if (!SameText(*m.text, m.label)) {
         m.label = *m.text;
         auto n = Block::ParseNum(m.label);
         m.number = n ? *n : 0;
     }
     return m;
+}
+
+Block* BoardChecker::ChildBlock(std::size_t index, const Object* go) {
+    if (index >= children_.size()) children_.resize(index + 1);
+    ChildMemo& m = children_[index];
+    const std::uint64_t epoch = Object::StructureEpoch();
+    if (m.epoch != epoch || m.go != go || (m.block && m.block->destroyPendingOrGone())) {
+        m.epoch = epoch;
+        m.go = go;
+        m.block = Block::Of(go);
+    }
+    return m.block;
 }
 
 int BoardChecker::AfterFrame(engine::World& w, long long frame) {
@@ -138,15 +159,19 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
         }
     }
     if (!sound) ReportGrid(par);
-    auto inGrid = [&cells, count](const Object* go) {
-        bool found = false;  // no early exit: the compiler compares several cells at a time
-        for (int i = 0; i < count; ++i) found |= cells[i] == go;
-        return found;
+    auto inGrid = [&](const Object* go, const Block* b) {
+        // On a sound board an object is in the grid exactly when its block's cell holds it.
+        if (sound)
+            return b && b->curXIndex >= 0 && b->curXIndex < kRows && b->curYIndex >= 0 && b->curYIndex < kLanes &&
+                   GetPosition::AllGO[b->curXIndex][b->curYIndex].Get() == go;
+        return std::find(cells, cells + count, go) != cells + count;
     };
     hiddenNext_.clear();
-    for (auto& ch : par->children()) {
-        Object* go = ch.get();
-        if (inGrid(go)) continue;
+    const auto& kids = par->children();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        Object* go = kids[i].get();
+        Block* b = ChildBlock(i, go);
+        if (inGrid(go, b)) continue;
         if (!go->activeSelf()) {
             // Hidden: an absorbed block waiting for its insert to end, or a blink.
             long long since = frame;
@@ -158,7 +183,6 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
                       std::to_string(kHiddenGrace) + " frames");
             continue;
         }
-        Block* b = Block::Of(go);
         if (b && !b->IsTouch) continue;  // falling
         if (w.IsTweening(go)) continue;  // merging, falling a row, spawning or shrinking
         engine::Vec2 p = go->localPosition().xy();

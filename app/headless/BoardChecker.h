@@ -62,6 +62,14 @@ private:
         long long number = 0;
     };
     CellMemo& Memo(int row, int lane, const engine::Object* go);
+    // Likewise the block of each child of the block parent, by its place among the children.
+    struct ChildMemo {
+        std::uint64_t epoch = 0;
+        const engine::Object* go = nullptr;
+        Block* block = nullptr;
+    };
+    Block* ChildBlock(std::size_t index, const engine::Object* go);
+    std::vector<ChildMemo> children_;
     CellMemo cells_[GetPosition::kRows * GetPosition::kLanes];
     long long boardMax_ = 0;
 };

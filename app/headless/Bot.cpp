@@ -139,6 +139,9 @@ void Bot::Boot() {
     driver_ = std::make_unique<Driver>(std::move(o));
     driver_->afterFrame = [this] { AfterFrame(); };
     panels_.clear();
+    wayOutPanels_.clear();
+    gamePanels_ = endPanels_ = nullptr;
+    shown_ = Shown{};
     checker_.Reset();
     checker_.onFault = [this](const std::string& what) { Violation(what); };
     lastChildren_.clear();
@@ -169,6 +172,7 @@ void Bot::Act() {
         for (const WayOut& w : WaysOut()) wayOutPanels_.push_back(listOf(w.panel));
         gamePanels_ = listOf("GamePanel");
         endPanels_ = listOf("EndPanel");
+        shown_ = Shown{};
         return;
     }
     if (HandlePanels()) return;
@@ -187,6 +191,17 @@ bool Bot::AnyShown(const PanelList* panels) {
     return false;
 }
 
+const Bot::Shown& Bot::Showing() {
+    const std::uint64_t epoch = engine::Object::StructureEpoch();
+    if (shown_.epoch == epoch && shown_.wayOut.size() == wayOutPanels_.size()) return shown_;
+    shown_.epoch = epoch;
+    shown_.wayOut.resize(wayOutPanels_.size());
+    for (std::size_t i = 0; i < wayOutPanels_.size(); ++i) shown_.wayOut[i] = AnyShown(wayOutPanels_[i]);
+    shown_.game = AnyShown(gamePanels_);
+    shown_.end = AnyShown(endPanels_);
+    return shown_;
+}
+
 bool Bot::PressIfReady(const std::string& handler) {
     auto it = lastPress_.find(handler);
     if (it != lastPress_.end() && summary_.frames - it->second < kPressGap) return false;
@@ -201,7 +216,7 @@ bool Bot::HandlePanels() {
     const auto& ways = WaysOut();
     for (std::size_t i = 0; i < ways.size(); ++i) {
         const WayOut& w = ways[i];
-        if (!AnyShown(wayOutPanels_[i])) continue;
+        if (!Showing().wayOut[i]) continue;
         shown = true;
         const bool hammer = std::string_view(w.panel) == "HammerPanel";
         auto press = [&](const std::string& h) {
@@ -222,7 +237,7 @@ bool Bot::HandlePanels() {
 // ---- the tutorial
 
 bool Bot::HandleTutorial() {
-    if (!AnyShown(gamePanels_)) return false;
+    if (!Showing().game) return false;
     const int step = GameUser::Instance()->guideStep;
     if (step == tutorialStep_ && summary_.frames - tutorialFrame_ < 90) return false;
     Block* r = Driver::Receiver();
@@ -297,7 +312,7 @@ int Bot::ChooseLaneGreedy(const Block& b, bool pair) const {
 }
 
 bool Bot::HandleFallingBlock() {
-    if (!AnyShown(gamePanels_)) return false;
+    if (!Showing().game) return false;
     GameMain* gm = GameMain::main;
     GameUser* user = GameUser::Instance();
     if (!gm) return false;
@@ -402,7 +417,7 @@ void Bot::AfterFrame() {
     GameMain* gm = GameMain::main;
     if (!gm || !gm->BlockPar) return;
 
-    const bool endShown = AnyShown(endPanels_);
+    const bool endShown = Showing().end;
     if (endShown && !endShown_) GameOver();
     endShown_ = endShown;
     const int step = GameUser::Instance()->guideStep;

@@ -71,6 +71,14 @@ private:
     bool PressIfReady(const std::string& handler);
     using PanelList = std::vector<engine::Ref<BasePanel>>;
     static bool AnyShown(const PanelList* panels);
+    // Which of those panels are shown, worked out again only when the scene's structure has
+    // changed (what is shown cannot change otherwise).
+    struct Shown {
+        std::uint64_t epoch = 0;
+        std::vector<char> wayOut;  // by way out
+        bool game = false, end = false;
+    };
+    const Shown& Showing();
     int ChooseLaneGreedy(const Block& b, bool pair) const;
 
     BotOptions options_;
@@ -89,6 +97,7 @@ private:
     std::vector<const PanelList*> wayOutPanels_;  // in the order of the ways out
     const PanelList* gamePanels_ = nullptr;
     const PanelList* endPanels_ = nullptr;
+    Shown shown_;
     // The board's invariants.
     BoardChecker checker_;
     bool endShown_ = false;
