@@ -346,35 +346,19 @@ Renderer::Baked* Renderer::MakeBake(const std::string& key, const Source& src, V
                       ch(p.g, tint.g) << 8 | ch(p.b, tint.b);
         };
         if (rot == 0) {
-            // Upright: where each column and row falls in the picture is worked out once.
-            struct Tap {
-                int at;
-                float f;
-            };
-            auto taps = [&](int n, float drawn, float full, float lo, float hi, float loDst, float hiDst, float scale) {
-                std::vector<Tap> t(static_cast<std::size_t>(n));
-                for (int i = 0; i < n; ++i) {
-                    float q = MapSide(static_cast<float>(i) + 0.5f, drawn, full, lo, hi, loDst, hiDst, sliced) * scale - 0.5f;
-                    int q0 = static_cast<int>(std::floor(q));
-                    t[static_cast<std::size_t>(i)] = {q0, q - static_cast<float>(q0)};
-                }
+            // Upright: where each column and row falls in the picture is worked out once, and
+            // the picture is resampled through those taps in fixed point.
+            auto taps = [&](int n, float drawn, float full, float lo, float hi, float loDst, float hiDst, float scale, int side) {
+                std::vector<soft::Tap> t(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    t[static_cast<std::size_t>(i)] =
+                        soft::TapAt(MapSide(static_cast<float>(i) + 0.5f, drawn, full, lo, hi, loDst, hiDst, sliced) * scale - 0.5f, side);
                 return t;
             };
-            const auto cols = taps(bw, size.x, src.fullW, sliced ? border[0] : 0, sliced ? border[2] : 0, L, R, lu);
-            const auto rows = taps(bh, size.y, src.fullH, sliced ? border[3] : 0, sliced ? border[1] : 0, T, B, lv);
-            for (int j = 0; j < bh; ++j) {
-                const Tap ty = rows[static_cast<std::size_t>(j)];
-                for (int i = 0; i < bw; ++i) {
-                    const Tap tx = cols[static_cast<std::size_t>(i)];
-                    Premul a = Fetch(src.px, src.w, src.h, tx.at, ty.at), b = Fetch(src.px, src.w, src.h, tx.at + 1, ty.at),
-                           c = Fetch(src.px, src.w, src.h, tx.at, ty.at + 1), d = Fetch(src.px, src.w, src.h, tx.at + 1, ty.at + 1);
-                    auto mix = [&](float pa, float pb, float pc, float pd) {
-                        return (pa * (1 - tx.f) + pb * tx.f) * (1 - ty.f) + (pc * (1 - tx.f) + pd * tx.f) * ty.f;
-                    };
-                    put(static_cast<std::size_t>(j) * bw + i,
-                        {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)});
-                }
-            }
+            const auto cols = taps(bw, size.x, src.fullW, sliced ? border[0] : 0, sliced ? border[2] : 0, L, R, lu, src.w);
+            const auto rows = taps(bh, size.y, src.fullH, sliced ? border[3] : 0, sliced ? border[1] : 0, T, B, lv, src.h);
+            const SDL_Color c = ToSdl(tint);
+            soft::ResampleUpright(out.data(), cols, rows, soft::Prepare(src.px, src.w, src.h, false), {c.r, c.g, c.b, c.a});
         } else {
             for (int j = 0; j < bh; ++j)
                 for (int i = 0; i < bw; ++i) {
@@ -682,16 +666,64 @@ bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
     soft::Target t;
     soft::Box clip;
     if (!Surface(it, t, clip)) return false;
+    const soft::Prepared* p = PreparedLevel(it.sprite, level);
+    if (!p) return false;
+    SDL_Color c = ToSdl(it.color);
+    soft::DrawTurned(t, clip, *p, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation, {c.r, c.g, c.b, c.a});
+    return true;
+}
+
+const soft::Prepared* Renderer::PreparedLevel(const Sprite& s, int level) {
     int sw = 0, sh = 0;
-    const std::vector<std::uint32_t>* px = Pixels(it.sprite, level, sw, sh);
-    if (!px || sw < 1 || sh < 1) return false;
-    SpriteTex& e = sprites_[it.sprite.get()];
+    const std::vector<std::uint32_t>* px = Pixels(s, level, sw, sh);
+    if (!px || sw < 1 || sh < 1) return nullptr;
+    SpriteTex& e = sprites_[s.get()];
     e.texturesUsed = frame_;  // what it is drawn from stays while it moves
     if (e.prepared.size() <= static_cast<std::size_t>(level)) e.prepared.resize(static_cast<std::size_t>(level) + 1);
     soft::Prepared& p = e.prepared[static_cast<std::size_t>(level)];
     if (p.w != sw || p.h != sh) p = soft::Prepare(px->data(), sw, sh);
+    return &p;
+}
+
+bool Renderer::BlitSliced(const engine::DrawItem& it, float corner, int level) {
+    if (it.rotation != 0) return false;
+    soft::Target t;
+    soft::Box clip;
+    if (!Surface(it, t, clip)) return false;
+    const soft::Prepared* p = PreparedLevel(it.sprite, level);
+    if (!p) return false;
+    const SpriteData& sd = *it.sprite;
+    // The borders keep their drawn size (cut down where they would overlap), as in a bake.
+    float L = sd.border[0] * corner, B = sd.border[1] * corner, R = sd.border[2] * corner, T = sd.border[3] * corner;
+    if (L + R > it.size.x) {
+        const float f = it.size.x / (L + R);
+        L *= f;
+        R *= f;
+    }
+    if (T + B > it.size.y) {
+        const float f = it.size.y / (T + B);
+        T *= f;
+        B *= f;
+    }
+    // The pixels whose centres lie in the drawn rectangle, within the clip.
+    const float left = it.center.x - it.size.x / 2, top = it.center.y - it.size.y / 2;
+    const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(left + it.size.x - 0.5f)));
+    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(top + it.size.y - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    const float lu = static_cast<float>(p->w) / static_cast<float>(sd.width), lv = static_cast<float>(p->h) / static_cast<float>(sd.height);
+    thread_local std::vector<soft::Tap> cols, rows;
+    cols.resize(static_cast<std::size_t>(x1 - x0));
+    rows.resize(static_cast<std::size_t>(y1 - y0));
+    for (int x = x0; x < x1; ++x)
+        cols[static_cast<std::size_t>(x - x0)] = soft::TapAt(
+            MapSide(static_cast<float>(x) + 0.5f - left, it.size.x, static_cast<float>(sd.width), sd.border[0], sd.border[2], L, R, true) * lu - 0.5f, p->w);
+    for (int y = y0; y < y1; ++y)
+        rows[static_cast<std::size_t>(y - y0)] = soft::TapAt(
+            MapSide(static_cast<float>(y) + 0.5f - top, it.size.y, static_cast<float>(sd.height), sd.border[3], sd.border[1], T, B, true) * lv - 0.5f, p->h);
     SDL_Color c = ToSdl(it.color);
-    soft::DrawTurned(t, clip, p, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation, {c.r, c.g, c.b, c.a});
+    soft::DrawUpright(t, x0, y0, cols, rows, *p, {c.r, c.g, c.b, c.a});
     return true;
 }
 
@@ -729,8 +761,9 @@ void Renderer::DrawSprite(const engine::DrawItem& it, const World* world) {
     if (soft_ && (it.fill == FillMethod::None || amount >= 1)) {
         if (DrawSoftSprite(it, corner, sliced, level)) return;
         // Turning or scaling: sampled straight into the surface (SDL's turned copy makes two
-        // temporary pictures a call, and its scaled copy is slower than our loop).
-        if (!sliced && BlitMoving(it, level)) return;
+        // temporary pictures a call, and its scaled copies, nine for a nine-slice, are slower
+        // than our loops).
+        if (sliced ? BlitSliced(it, corner, level) : BlitMoving(it, level)) return;
     }
     int tw = 0, th = 0;
     SDL_Texture* tex = Level(it.sprite, level, tw, th);

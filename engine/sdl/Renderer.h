@@ -103,6 +103,11 @@ private:
     // tinted) straight into the window's surface, which costs a fraction of SDL's turned copy
     // (that makes two whole temporary pictures a call). False where there is no such surface.
     bool BlitMoving(const engine::DrawItem& it, int level);
+    // The same for an upright nine-sliced picture that is scaling (a dialog's card coming in):
+    // its borders keep their drawn size `corner`, its middle stretches.
+    bool BlitSliced(const engine::DrawItem& it, float corner, int level);
+    // A level of a picture made ready for those two (kept while it moves).
+    const soft::Prepared* PreparedLevel(const Sprite& s, int level);
     // The window's surface as our own loops draw into it, offset to the game area, with the
     // item's clip; SDL's queued drawing is done first. False where there is no such surface.
     bool Surface(const engine::DrawItem& it, soft::Target& t, soft::Box& clip);

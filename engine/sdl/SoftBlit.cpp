@@ -24,12 +24,12 @@ Box Clamp(const Box& b, const Target& t) {
     return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, t.w), std::min(b.y1, t.h)};
 }
 
-// Two 8-bit channels at a time (0x00XX00YY): a + (b - a) * w / 256.
+// Two 8-bit channels at a time (0x00XX00YY): a + (b - a) * w / 256, rounded.
 inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t ag = a >> 8 & 0x00FF00FF, rb = a & 0x00FF00FF;
     const std::uint32_t bag = b >> 8 & 0x00FF00FF, brb = b & 0x00FF00FF;
-    const std::uint32_t outAg = (ag * (256 - w) + bag * w) >> 8 & 0x00FF00FF;
-    const std::uint32_t outRb = (rb * (256 - w) + brb * w) >> 8 & 0x00FF00FF;
+    const std::uint32_t outAg = (ag * (256 - w) + bag * w + 0x00800080) >> 8 & 0x00FF00FF;
+    const std::uint32_t outRb = (rb * (256 - w) + brb * w + 0x00800080) >> 8 & 0x00FF00FF;
     return outAg << 8 | outRb;
 }
 
@@ -39,9 +39,82 @@ inline std::uint32_t Div255Pair(std::uint32_t x) {
     return (x + (x >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
 }
 
+// One output pixel: the bilinear blend of the four pixels at `q` (and right of it, and a
+// row of `pw` below), weighted wx, wy of 256 towards the second ones, tinted and laid over `d`.
+#if QORB_SOFT_SSE2
+struct Kernel {
+    __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    __m128i tintColour, tintAlpha;
+    std::uint32_t top;
+    Kernel(Tint t, bool alpha)
+        : tintColour(_mm_setr_epi16(static_cast<short>(t.b + 1), static_cast<short>(t.g + 1), static_cast<short>(t.r + 1), 256, 0, 0, 0, 0)),
+          tintAlpha(_mm_set1_epi16(static_cast<short>(t.a + 1))),
+          top(alpha ? 0xFF000000u : 0u) {}
+    // A pixel's channels in the 16-bit lanes: the two upper taps side by side (B, G, R, A of
+    // each), the two lower ones likewise; blended down the column, then across.
+    // The premultiplied sample in lanes 0-3 (B, G, R, A), untinted; false where all four taps
+    // are clear. Four equal taps (a flat stretch of a magnified picture) need no blending.
+    inline bool Sample(__m128i& c, const std::uint32_t* q, int pw, int wx, int wy) const {
+        std::uint64_t upper, lower;
+        std::memcpy(&upper, q, 8);
+        std::memcpy(&lower, q + pw, 8);
+        if ((upper | lower) == 0) return false;
+        if (upper == lower && static_cast<std::uint32_t>(upper) == static_cast<std::uint32_t>(upper >> 32)) {
+            c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(upper))), zero);
+            return true;
+        }
+        const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(upper)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(lower)), zero);
+        // Each step rounds (+128 before the shift), so that the picture keeps its brightness.
+        const __m128i col = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(256 - wy))), _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(wy)))), k128), 8);
+        const __m128i across = _mm_mullo_epi16(col, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)), _mm_set1_epi16(static_cast<short>(wx))));
+        c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), k128), 8);
+        return true;
+    }
+    inline void Put(std::uint32_t& d, const std::uint32_t* q, int pw, int wx, int wy) const {
+        __m128i c;
+        if (!Sample(c, q, pw, wx, wy)) return;
+        // (t + 1) / 256 for t / 255 runs a little high, which stands in for rounding.
+        c = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, tintColour), 8), tintAlpha), 8);
+        const int alpha = _mm_extract_epi16(c, 3);
+        if (alpha == 0) return;
+        if (alpha == 255) {
+            d = top | (static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, zero))) & 0x00FFFFFFu);
+            return;
+        }
+        const __m128i inv = _mm_sub_epi16(k255, _mm_shufflelo_epi16(c, 0xFF));
+        __m128i under = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero), inv), k128);
+        under = _mm_srli_epi16(_mm_add_epi16(under, _mm_srli_epi16(under, 8)), 8);
+        d = top | (static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(c, under), zero))) & 0x00FFFFFFu);
+    }
+};
+#else
+struct Kernel {
+    std::uint32_t ka, kr, kg, kb, top;
+    Kernel(Tint t, bool alpha)
+        : ka(t.a + 1u), kr((t.r + 1u) * ka), kg((t.g + 1u) * ka), kb((t.b + 1u) * ka), top(alpha ? 0xFF000000u : 0u) {}
+    inline void Put(std::uint32_t& d, const std::uint32_t* q, int pw, int wx, int wy) const {
+        const std::uint32_t p00 = q[0], p10 = q[1], p01 = q[pw], p11 = q[pw + 1];
+        if ((p00 | p10 | p01 | p11) == 0) return;
+        const auto ux = static_cast<std::uint32_t>(wx), uy = static_cast<std::uint32_t>(wy);
+        const std::uint32_t s = Lerp(Lerp(p00, p10, ux), Lerp(p01, p11, ux), uy);
+        const std::uint32_t sa = (s >> 24) * ka >> 8;
+        if (sa == 0) return;
+        const std::uint32_t sr = (s >> 16 & 255) * kr >> 16, sg = (s >> 8 & 255) * kg >> 16, sb = (s & 255) * kb >> 16;
+        const std::uint32_t inv = 255 - sa;
+        const std::uint32_t drb = Div255Pair((d & 0x00FF00FF) * inv);
+        std::uint32_t dg = (d >> 8 & 255) * inv + 128;
+        dg = (dg + (dg >> 8)) >> 8;
+        const std::uint32_t outR = std::min(sr + (drb >> 16), 255u), outG = std::min(sg + dg, 255u), outB = std::min(sb + (drb & 255), 255u);
+        d = top | outR << 16 | outG << 8 | outB;
+    }
+};
+#endif
+
 }  // namespace
 
-Prepared Prepare(const std::uint32_t* rgba, int w, int h) {
+Prepared Prepare(const std::uint32_t* rgba, int w, int h, bool withHull) {
     Prepared p;
     if (!rgba || w <= 0 || h <= 0) return p;
     p.w = w;
@@ -68,7 +141,7 @@ Prepared Prepare(const std::uint32_t* rgba, int w, int h) {
                 out[x] = a << 24 | rb | g << 8;
             }
         }
-        if (lo < 0) continue;
+        if (lo < 0 || !withHull) continue;
         const float fy = static_cast<float>(y);
         for (float py : {fy - 1, fy + 2}) {
             points.emplace_back(static_cast<float>(lo) - 1, py);
@@ -154,18 +227,9 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
     const std::uint32_t* src = p.px.data();
     const int pw = p.w + 2;
     const std::uint32_t limU = static_cast<std::uint32_t>(p.w + 1) << 16, limV = static_cast<std::uint32_t>(p.h + 1) << 16;
-    const std::uint32_t ka = tint.a + 1u;
-#if !QORB_SOFT_SSE2
-    const std::uint32_t kr = (tint.r + 1u) * ka, kg = (tint.g + 1u) * ka, kb = (tint.b + 1u) * ka;
-#endif
+    const Kernel kernel(tint, t.alpha);
     const float dudx = cs * ku, dvdx = sn * kv;
     const int su = static_cast<int>(std::lround(dudx * 65536)), sv = static_cast<int>(std::lround(dvdx * 65536));
-    const std::uint32_t top = t.alpha ? 0xFF000000u : 0u;
-#if QORB_SOFT_SSE2
-    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
-    const __m128i tintColour = _mm_setr_epi16(static_cast<short>(tint.b + 1), static_cast<short>(tint.g + 1), static_cast<short>(tint.r + 1), 256, 0, 0, 0, 0);
-    const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(ka));
-#endif
     for (int y = y0; y < y1; ++y) {
         const std::size_t r = static_cast<std::size_t>(y - y0);
         if (rowLo[r] > rowHi[r]) continue;
@@ -177,51 +241,101 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
         const float u = (dx * cs - dy * sn + hw) * ku + 0.5f, v = (dx * sn + dy * cs + hh) * kv + 0.5f;
         int fu = static_cast<int>(std::lround(u * 65536)), fv = static_cast<int>(std::lround(v * 65536));
         std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y) * t.pitch;
-#if QORB_SOFT_SSE2
-        // A pixel's channels in the 16-bit lanes: the two upper taps side by side (B, G, R, A
-        // of each), the two lower ones likewise; blended down the column, then across.
         for (int x = xa; x < xb; ++x, fu += su, fv += sv) {
             if (static_cast<std::uint32_t>(fu) >= limU || static_cast<std::uint32_t>(fv) >= limV) continue;
-            const std::uint32_t* q = src + static_cast<std::ptrdiff_t>(fv >> 16) * pw + (fu >> 16);
-            std::uint64_t upper, lower;
-            std::memcpy(&upper, q, 8);
-            std::memcpy(&lower, q + pw, 8);
-            if ((upper | lower) == 0) continue;
-            const int wx = fu >> 8 & 255, wy = fv >> 8 & 255;
-            const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(upper)), zero);
-            const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(lower)), zero);
-            const __m128i col = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(256 - wy))), _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(wy)))), 8);
-            const __m128i across = _mm_mullo_epi16(col, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)), _mm_set1_epi16(static_cast<short>(wx))));
-            __m128i c = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
-            c = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, tintColour), 8), tintAlpha), 8);
-            if (_mm_extract_epi16(c, 3) == 0) continue;
-            const __m128i inv = _mm_sub_epi16(k255, _mm_shufflelo_epi16(c, 0xFF));
-            __m128i d = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero), inv), k128);
-            d = _mm_srli_epi16(_mm_add_epi16(d, _mm_srli_epi16(d, 8)), 8);
-            row[x] = top | (static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(c, d), zero))) & 0x00FFFFFFu);
+            kernel.Put(row[x], src + static_cast<std::ptrdiff_t>(fv >> 16) * pw + (fu >> 16), pw, fu >> 8 & 255, fv >> 8 & 255);
         }
-#else
-        for (int x = xa; x < xb; ++x, fu += su, fv += sv) {
-            if (static_cast<std::uint32_t>(fu) >= limU || static_cast<std::uint32_t>(fv) >= limV) continue;
-            const std::uint32_t* q = src + static_cast<std::ptrdiff_t>(fv >> 16) * pw + (fu >> 16);
-            const std::uint32_t p00 = q[0], p10 = q[1], p01 = q[pw], p11 = q[pw + 1];
-            if ((p00 | p10 | p01 | p11) == 0) continue;
-            const std::uint32_t wx = static_cast<std::uint32_t>(fu) >> 8 & 255, wy = static_cast<std::uint32_t>(fv) >> 8 & 255;
-            const std::uint32_t s = Lerp(Lerp(p00, p10, wx), Lerp(p01, p11, wx), wy);
-            const std::uint32_t sa = (s >> 24) * ka >> 8;
-            if (sa == 0) continue;
-            const std::uint32_t sr = (s >> 16 & 255) * kr >> 16, sg = (s >> 8 & 255) * kg >> 16, sb = (s & 255) * kb >> 16;
-            const std::uint32_t d = row[x], inv = 255 - sa;
-            const std::uint32_t drb = Div255Pair((d & 0x00FF00FF) * inv);
-            std::uint32_t dg = (d >> 8 & 255) * inv + 128;
-            dg = (dg + (dg >> 8)) >> 8;
-            const std::uint32_t outR = std::min(sr + (drb >> 16), 255u), outG = std::min(sg + dg, 255u),
-                                outB = std::min(sb + (drb & 255), 255u);
-            row[x] = top | outR << 16 | outG << 8 | outB;
-        }
-#endif
     }
+}
+
+Tap TapAt(float q, int n) {
+    const float padded = q + 1;
+    if (!(padded >= 0) || padded >= static_cast<float>(n + 1)) return {0, 0};
+    Tap t{static_cast<int>(padded), 0};
+    t.w = static_cast<int>(std::lround((padded - static_cast<float>(t.at)) * 256));
+    if (t.w >= 256) {
+        ++t.at;
+        t.w = 0;
+    }
+    return t.at > n ? Tap{0, 0} : t;
+}
+
+void DrawUpright(const Target& t, int x0, int y0, const std::vector<Tap>& cols, const std::vector<Tap>& rows,
+                 const Prepared& p, Tint tint) {
+    if (p.px.empty() || tint.a == 0 || x0 < 0 || y0 < 0 || x0 + static_cast<int>(cols.size()) > t.w ||
+        y0 + static_cast<int>(rows.size()) > t.h)
+        return;
+    const Kernel kernel(tint, t.alpha);
+    const int pw = p.w + 2;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const Tap ty = rows[j];
+        const std::uint32_t* line = p.px.data() + static_cast<std::ptrdiff_t>(ty.at) * pw;
+        std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y0 + static_cast<int>(j)) * t.pitch + x0;
+        for (std::size_t i = 0; i < cols.size(); ++i) kernel.Put(row[i], line + cols[i].at, pw, cols[i].w, ty.w);
+    }
+}
+
+void ResampleUpright(std::uint32_t* out, const std::vector<Tap>& cols, const std::vector<Tap>& rows, const Prepared& p,
+                     Tint tint) {
+    if (p.px.empty()) return;
+    // Straight colour back from premultiplied: c * 255 / a, by a table of 255 * 65536 / a.
+    static const std::vector<std::uint32_t> inverse = [] {
+        std::vector<std::uint32_t> v(256, 0);
+        for (std::uint32_t a = 1; a < 256; ++a) v[a] = (255u * 65536 + a / 2) / a;
+        return v;
+    }();
+    const std::uint32_t ka = tint.a + 1u, kr = tint.r + 1u, kg = tint.g + 1u, kb = tint.b + 1u;
+    const int pw = p.w + 2;
+#if QORB_SOFT_SSE2
+    // c * 255 / a as ((c << 8) * (255 * 256 / a)) >> 16 on the colour lanes, a kept on the
+    // alpha lane; then the tint.
+    const Kernel kernel(tint, false);
+    const __m128i tintAll = _mm_setr_epi16(static_cast<short>(kb), static_cast<short>(kg), static_cast<short>(kr), static_cast<short>(ka), 0, 0, 0, 0);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const Tap ty = rows[j];
+        const std::uint32_t* line = p.px.data() + static_cast<std::ptrdiff_t>(ty.at) * pw;
+        std::uint32_t* row = out + j * cols.size();
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            __m128i c;
+            row[i] = 0;
+            if (!kernel.Sample(c, line + cols[i].at, pw, cols[i].w, ty.w)) continue;
+            const int sa = _mm_extract_epi16(c, 3);
+            if (sa == 0) continue;
+            const auto k = static_cast<short>(static_cast<std::uint16_t>(inverse[static_cast<std::size_t>(sa)] >> 8));
+            // (+ a / 2 before the division rounds it; the alpha lane keeps its value)
+            c = _mm_mulhi_epu16(_mm_add_epi16(_mm_slli_epi16(c, 8), _mm_set1_epi16(static_cast<short>(sa >> 1))), _mm_setr_epi16(k, k, k, 256, 0, 0, 0, 0));
+            c = _mm_srli_epi16(_mm_mullo_epi16(_mm_min_epi16(c, kernel.k255), tintAll), 8);
+            const auto px = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, kernel.zero)));
+            if (px >> 24) row[i] = px;
+        }
+    }
+#else
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const Tap ty = rows[j];
+        const std::uint32_t* line = p.px.data() + static_cast<std::ptrdiff_t>(ty.at) * pw;
+        std::uint32_t* row = out + j * cols.size();
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const std::uint32_t* q = line + cols[i].at;
+            const std::uint32_t p00 = q[0], p10 = q[1], p01 = q[pw], p11 = q[pw + 1];
+            if ((p00 | p10 | p01 | p11) == 0) {
+                row[i] = 0;
+                continue;
+            }
+            const auto wx = static_cast<std::uint32_t>(cols[i].w), wy = static_cast<std::uint32_t>(ty.w);
+            const std::uint32_t s = Lerp(Lerp(p00, p10, wx), Lerp(p01, p11, wx), wy);
+            const std::uint32_t sa = s >> 24, a = sa * ka >> 8;
+            if (a == 0) {
+                row[i] = 0;
+                continue;
+            }
+            const std::uint32_t k = inverse[sa];
+            auto straight = [&](std::uint32_t c, std::uint32_t tintBy) {
+                return (std::min((c * k + 32768) >> 16, 255u) * tintBy) >> 8;
+            };
+            row[i] = a << 24 | straight(s >> 16 & 255, kr) << 16 | straight(s >> 8 & 255, kg) << 8 | straight(s & 255, kb);
+        }
+    }
+#endif
 }
 
 void FillBlend(const Target& t, Box box, const Box& clip, Tint c) {

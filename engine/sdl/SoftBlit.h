@@ -35,8 +35,9 @@ struct Prepared {
     std::vector<float> hull;         // x, y pairs in picture pixels, counter-clockwise
     std::size_t bytes() const { return px.size() * 4 + hull.size() * 4; }
 };
-// `rgba` is w x h pixels of 0xRRGGBBAA, not premultiplied.
-Prepared Prepare(const std::uint32_t* rgba, int w, int h);
+// `rgba` is w x h pixels of 0xRRGGBBAA, not premultiplied. Without `hull` the hull is left
+// empty (what is only resampled upright needs none).
+Prepared Prepare(const std::uint32_t* rgba, int w, int h, bool hull = true);
 
 // Colour and alpha, 0-255, that multiply a picture.
 struct Tint {
@@ -48,6 +49,27 @@ struct Tint {
 // what is there; only inside `clip`.
 void DrawTurned(const Target& t, const Box& clip, const Prepared& p, float centreX, float centreY, float sizeX,
                 float sizeY, float degrees, Tint tint);
+
+// Where an output column (or row) of an upright drawing samples a prepared picture: the first
+// of the two pixels it blends, counted in the picture with its clear border, and the weight of
+// the second, of 256.
+struct Tap {
+    int at = 0;
+    int w = 0;
+};
+// The tap for picture position `q` (in pixels of the picture, on the pixel-centre grid: pixel
+// i's centre is i) along a side of `n` pixels; beyond the picture it samples the clear border.
+Tap TapAt(float q, int n);
+
+// Upright drawing with a tap per column and row, so that any stretch (a nine-slice's borders
+// kept, its middle stretched) is one loop: the output pixel (x0 + i, y0 + j) samples cols[i]
+// and rows[j], tinted, blended over the target. The tables cover only what is to be drawn.
+void DrawUpright(const Target& t, int x0, int y0, const std::vector<Tap>& cols, const std::vector<Tap>& rows,
+                 const Prepared& p, Tint tint);
+// The same samples as a picture of its own, `cols` x `rows` pixels of straight (not
+// premultiplied) 0xAARRGGBB, tinted: a bake.
+void ResampleUpright(std::uint32_t* out, const std::vector<Tap>& cols, const std::vector<Tap>& rows, const Prepared& p,
+                     Tint tint);
 
 // Blends `colour` (alpha included) over `box`, within `clip`, the way SDL's blended fill does,
 // to the bit.

@@ -350,6 +350,7 @@ TEST(SoftBlit, ATurnedPictureLooksLikeAPlainBilinearDrawingOfIt) {
         {"a quarter turn, half off the left and top", 64, 64, 10, 5, 90, 70, 90, {}, {0, 0, W, H}},
         {"turned, clipped to a window", 64, 64, 80, 70, 140, 140, 200, {90, 255, 200, 255}, {30, 40, 120, 95}},
         {"a thin picture, nearly edge on", 64, 64, 80, 70, 150, 6, 12, {}, {0, 0, W, H}},
+        {"upright, stretched unevenly, tinted, faded and clipped", 64, 48, 80, 70, 130, 61, 0, {200, 120, 255, 180}, {10, 10, 150, 100}},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint32_t> pic = Shape(c.pw, c.ph);
@@ -368,6 +369,41 @@ TEST(SoftBlit, ATurnedPictureLooksLikeAPlainBilinearDrawingOfIt) {
         }
         EXPECT_LE(worst, 3) << c.what;
         EXPECT_GT(changed, 20) << c.what << ": something is drawn";
+        if (c.deg != 0) continue;
+        // Upright, the same picture drawn through a tap per column and row (the way a
+        // nine-slice is stretched), and made into a bake that is then laid over the backdrop,
+        // looks the same.
+        const int x0 = std::max(c.clip.x0, static_cast<int>(std::ceil(c.cx - c.sx / 2 - 0.5f)));
+        const int x1 = std::min(c.clip.x1, static_cast<int>(std::ceil(c.cx + c.sx / 2 - 0.5f)));
+        const int y0 = std::max(c.clip.y0, static_cast<int>(std::ceil(c.cy - c.sy / 2 - 0.5f)));
+        const int y1 = std::min(c.clip.y1, static_cast<int>(std::ceil(c.cy + c.sy / 2 - 0.5f)));
+        std::vector<sdl::soft::Tap> cols, rows;
+        for (int x = x0; x < x1; ++x)
+            cols.push_back(sdl::soft::TapAt((static_cast<float>(x) + 0.5f - (c.cx - c.sx / 2)) * static_cast<float>(c.pw) / c.sx - 0.5f, c.pw));
+        for (int y = y0; y < y1; ++y)
+            rows.push_back(sdl::soft::TapAt((static_cast<float>(y) + 0.5f - (c.cy - c.sy / 2)) * static_cast<float>(c.ph) / c.sy - 0.5f, c.ph));
+        std::vector<std::uint32_t> upright = back, bake(cols.size() * rows.size()), baked = back;
+        sdl::soft::DrawUpright({upright.data(), W, W, H, false}, x0, y0, cols, rows, p, c.tint);
+        sdl::soft::ResampleUpright(bake.data(), cols, rows, p, c.tint);
+        for (std::size_t j = 0; j < rows.size(); ++j)
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                const std::uint32_t s = bake[j * cols.size() + i], a = s >> 24;
+                std::uint32_t& d = baked[(static_cast<std::size_t>(y0) + j) * W + static_cast<std::size_t>(x0) + i];
+                std::uint32_t out = 0;
+                for (int sh : {0, 8, 16}) out |= ((s >> sh & 255) * a + (d >> sh & 255) * (255 - a) + 127) / 255 << sh;
+                d = out;
+            }
+        // (Only the pixels whose centres lie in the drawn rectangle are drawn this way: the half
+        // pixel of fading edge beyond it is left out, as a bake of that size leaves it out.)
+        int worstUpright = 0, worstBake = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x);
+                worstUpright = std::max(worstUpright, ChannelDiff(upright[i], want[i]));
+                worstBake = std::max(worstBake, ChannelDiff(baked[i], want[i]));
+            }
+        EXPECT_LE(worstUpright, 3) << c.what << ", through taps";
+        EXPECT_LE(worstBake, 3) << c.what << ", baked";
     }
 }
 
