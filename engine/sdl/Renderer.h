@@ -45,8 +45,10 @@ public:
     std::size_t cacheBytes() const { return cacheBytes_; }
     // Items of the last Draw that were drawn (those under a whole-area opaque cover are not).
     std::size_t drawnItems() const { return drawn_; }
-    // What the bakes and texts may hold together; the least recently drawn go first.
-    static constexpr std::size_t kCacheBudget = 8u * 1024 * 1024;
+    // What the bakes and texts may hold together; the least recently drawn go first. A frame of
+    // play needs about 3 MB of them at 720 x 1280 and the milestone celebration over it about 6;
+    // what does not fit is drawn without a bake (nothing on screen is dropped for it).
+    static constexpr std::size_t kCacheBudget = 6u * 1024 * 1024;
     bool software() const { return soft_; }
     SDL_Renderer* sdl() const { return r_; }
 
