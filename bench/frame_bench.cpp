@@ -141,7 +141,8 @@ struct Game {
     std::unique_ptr<scene::GameApp> app;
     std::string error;
 
-    bool Open(Scene s, bool software) {
+    // `settle`: frames drawn once the milestone dialog has opened (its entrance takes about 25).
+    bool Open(Scene s, bool software, int settle = 30) {
         std::filesystem::remove_all(DataDir());
         if (!backend.Start(Options(software), error)) return false;
         app = std::make_unique<scene::GameApp>(GameOptions(backend, s));
@@ -158,7 +159,7 @@ struct Game {
                 error = "the milestone dialog did not open";
                 return false;
             }
-            for (int i = 0; i < 30; ++i) Frame();  // the dialog's entrance is over
+            for (int i = 0; i < settle; ++i) Frame();  // the dialog's entrance is over
         } else if (DialogShown()) {
             error = "a dialog opened over play";
             return false;
@@ -480,14 +481,22 @@ void Register() {
 int Shots(const std::string& dir) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::filesystem::create_directories(dir);
-    const std::pair<Scene, const char*> scenes[] = {{Scene::Menu, "menu"}, {Scene::Play, "play"}, {Scene::Celebration, "celebration"}};
-    for (auto [s, name] : scenes) {
+    // The milestone dialog is also taken halfway through its entrance, where its card and
+    // contents are still growing.
+    struct Shot {
+        Scene scene;
+        const char* name;
+        int settle, more;
+    } shots[] = {{Scene::Menu, "menu", 30, 20}, {Scene::Play, "play", 30, 20}, {Scene::Celebration, "celebration", 30, 20},
+                 {Scene::Celebration, "celebration_entrance", 8, 0}};
+    for (const Shot& shot : shots) {
+        const char* name = shot.name;
         Game g;
-        if (!g.Open(s, true)) {
+        if (!g.Open(shot.scene, true, shot.settle)) {
             std::fprintf(stderr, "%s: %s\n", name, g.error.c_str());
             return 1;
         }
-        for (int i = 0; i < 20; ++i) g.Frame();
+        for (int i = 0; i < shot.more; ++i) g.Frame();
         if (!g.backend.Capture(dir + "/" + name + ".png")) return 1;
     }
     return 0;
