@@ -4,7 +4,8 @@
 //   frame/<who>/play          a frame of play: rows 2 to 7 full, no dialog
 //   frame/<who>/celebration   a frame with the milestone dialog and its celebration
 //     each runs for QORB_BENCH_SECONDS (10) of frames and reports the median and the worst
-//     frame (wall time) and the CPU time per frame
+//     frame (wall time) and the CPU time per frame; QORB_BENCH_FRAMES=FILE adds each of the
+//     game's frames to FILE
 //   start/<who>               process start to the first presented frame (a fresh process each)
 //   memory/<who>              peak resident memory of a process playing through the celebration
 //   gl/<who>/menu, gl/<who>/play   CPU time per frame under the OpenGL renderer; only with a
@@ -249,10 +250,15 @@ void GameFrames(benchmark::State& state, Scene s) {
         state.SkipWithError(game->error.c_str());
         return;
     }
-    TimeFrames(state, [&](long long) {
+    // Each frame's time, for a look at the slow ones.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frames(nullptr, std::fclose);
+    if (const char* f = std::getenv("QORB_BENCH_FRAMES")) frames.reset(std::fopen(f, "a"));
+    if (frames) std::fprintf(frames.get(), "# frame/game/%s\n", s == Scene::Play ? "play" : "celebration");
+    TimeFrames(state, [&](long long n) {
         double t0 = NowMs();
         game->Frame();
         double ms = NowMs() - t0;
+        if (frames) std::fprintf(frames.get(), "%lld %.3f\n", n, ms);
         if (game->Over()) {  // not a frame of the scene any more: start it again, untimed
             game.reset();
             game = std::make_unique<Game>();
