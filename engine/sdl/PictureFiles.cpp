@@ -103,17 +103,20 @@ std::string FindPictureDir() {
 }
 
 Sprite ReadPicturePng(const std::string& path, int w, int h, std::string& error) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
         error = "cannot read " + path + ": " + IMG_GetError();
         return nullptr;
     }
-    // 0xRRGGBBAA in a 32-bit word, as the engine's pictures hold their pixels.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s) {
-        error = "cannot convert " + path + ": " + SDL_GetError();
-        return nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 && s->format->format != SDL_PIXELFORMAT_RGBA8888) {
+        // Not the 8-bit RGBA the build writes: whatever it is, as 0xRRGGBBAA words.
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
+        SDL_FreeSurface(s);
+        s = c;
+        if (!s) {
+            error = "cannot convert " + path + ": " + SDL_GetError();
+            return nullptr;
+        }
     }
     if (s->w != w || s->h != h) {
         error = path + " is " + std::to_string(s->w) + "x" + std::to_string(s->h) + ", not " + std::to_string(w) + "x" +
@@ -126,9 +129,18 @@ Sprite ReadPicturePng(const std::string& path, int w, int h, std::string& error)
     pic->height = h;
     pic->pixels.resize(static_cast<std::size_t>(w) * h);
     SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pic->pixels.data() + static_cast<std::size_t>(y) * w, static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                    static_cast<std::size_t>(w) * 4);
+    // The engine's pictures hold 0xRRGGBBAA words (SDL's RGBA8888). An RGBA PNG comes as
+    // ABGR8888 on a little-endian machine, the same word with its bytes the other way round:
+    // swapped in place of SDL's general conversion, which costs several times as much.
+    const bool swap = s->format->format != SDL_PIXELFORMAT_RGBA8888;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        std::uint32_t* out = pic->pixels.data() + static_cast<std::size_t>(y) * w;
+        if (swap)
+            for (int x = 0; x < w; ++x) out[x] = SDL_Swap32(row[x]);
+        else
+            std::memcpy(out, row, static_cast<std::size_t>(w) * 4);
+    }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return pic;
