@@ -181,6 +181,9 @@ void DrawTurned(const Target& t, const Box& clipIn, const Prepared& p, float cen
     const float rad = degrees * 0.017453292519943295f, cs = std::cos(rad), sn = std::sin(rad);
     const float hw = sizeX / 2, hh = sizeY / 2;
     const float ku = static_cast<float>(p.w) / sizeX, kv = static_cast<float>(p.h) / sizeY;
+    // A picture shrunk to less than 1/4096 of its width or height is under a pixel on screen
+    // here (and its steps would no longer fit 16.16 fixed point).
+    if (ku > 4096 || kv > 4096) return;
 
     // A point (dx, dy) from the centre on screen lies at picture position
     //   U = (dx cos r - dy sin r + hw) ku,  V = (dx sin r + dy cos r + hh) kv
