@@ -159,13 +159,14 @@ const std::vector<std::uint32_t>* Renderer::Pixels(const Sprite& s, int level, i
     if (s->width <= 0 || s->height <= 0 || s->pixels.size() < static_cast<std::size_t>(s->width) * s->height)
         return nullptr;
     auto& e = sprites_[s.get()];
-    if (e.ref.expired() && (!e.levels.empty() || !e.pixels.empty())) {
-        // The address was reused by a new picture.
+    if (e.ref.expired()) {
+        // New, or the address was reused by a new picture: nothing made from the old one holds.
         for (SDL_Texture* t : e.levels)
             if (t) SDL_DestroyTexture(t);
         e.levels.clear();
         e.pixels.clear();
         e.prepared.clear();
+        e.flatMiddle.clear();
     }
     e.ref = s;
     e.lastUsed = frame_;
@@ -693,24 +694,25 @@ bool Renderer::BlitSliced(const engine::DrawItem& it, float corner, int level) {
     const soft::Prepared* p = PreparedLevel(it.sprite, level);
     if (!p) return false;
     const SpriteData& sd = *it.sprite;
+    // On the grid a bake of it would have (its size in whole pixels, its corner on a whole
+    // pixel), so that it does not shift when it holds still and is baked.
+    const float w = static_cast<float>(std::max(1, static_cast<int>(std::lround(it.size.x))));
+    const float h = static_cast<float>(std::max(1, static_cast<int>(std::lround(it.size.y))));
+    const float left = std::round(it.center.x - w / 2), top = std::round(it.center.y - h / 2);
     // The borders keep their drawn size (cut down where they would overlap), as in a bake.
     float L = sd.border[0] * corner, B = sd.border[1] * corner, R = sd.border[2] * corner, T = sd.border[3] * corner;
-    if (L + R > it.size.x) {
-        const float f = it.size.x / (L + R);
+    if (L + R > w) {
+        const float f = w / (L + R);
         L *= f;
         R *= f;
     }
-    if (T + B > it.size.y) {
-        const float f = it.size.y / (T + B);
+    if (T + B > h) {
+        const float f = h / (T + B);
         T *= f;
         B *= f;
     }
-    // The pixels whose centres lie in the drawn rectangle, within the clip.
-    const float left = it.center.x - it.size.x / 2, top = it.center.y - it.size.y / 2;
-    const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
-    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(left + it.size.x - 0.5f)));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(top + it.size.y - 0.5f)));
+    const int x0 = std::max(clip.x0, static_cast<int>(left)), x1 = std::min(clip.x1, static_cast<int>(left + w));
+    const int y0 = std::max(clip.y0, static_cast<int>(top)), y1 = std::min(clip.y1, static_cast<int>(top + h));
     if (x0 >= x1 || y0 >= y1) return true;
     const float lu = static_cast<float>(p->w) / static_cast<float>(sd.width), lv = static_cast<float>(p->h) / static_cast<float>(sd.height);
     thread_local std::vector<soft::Tap> cols, rows;
@@ -718,12 +720,49 @@ bool Renderer::BlitSliced(const engine::DrawItem& it, float corner, int level) {
     rows.resize(static_cast<std::size_t>(y1 - y0));
     for (int x = x0; x < x1; ++x)
         cols[static_cast<std::size_t>(x - x0)] = soft::TapAt(
-            MapSide(static_cast<float>(x) + 0.5f - left, it.size.x, static_cast<float>(sd.width), sd.border[0], sd.border[2], L, R, true) * lu - 0.5f, p->w);
+            MapSide(static_cast<float>(x) + 0.5f - left, w, static_cast<float>(sd.width), sd.border[0], sd.border[2], L, R, true) * lu - 0.5f, p->w);
     for (int y = y0; y < y1; ++y)
         rows[static_cast<std::size_t>(y - y0)] = soft::TapAt(
-            MapSide(static_cast<float>(y) + 0.5f - top, it.size.y, static_cast<float>(sd.height), sd.border[3], sd.border[1], T, B, true) * lv - 0.5f, p->h);
+            MapSide(static_cast<float>(y) + 0.5f - top, h, static_cast<float>(sd.height), sd.border[3], sd.border[1], T, B, true) * lv - 0.5f, p->h);
     SDL_Color c = ToSdl(it.color);
-    soft::DrawUpright(t, x0, y0, cols, rows, *p, {c.r, c.g, c.b, c.a});
+    // A middle of one colour (a dialog's card) is a fill where all a pixel's taps fall in it;
+    // the borders around it are sampled.
+    const float lf = static_cast<float>(p->w) / static_cast<float>(sd.width);
+    const int mx0 = static_cast<int>(std::lround(sd.border[0] * lf)), mx1 = static_cast<int>(std::lround(static_cast<float>(p->w) - sd.border[2] * lf));
+    const int my0 = static_cast<int>(std::lround(sd.border[3] * lf)), my1 = static_cast<int>(std::lround(static_cast<float>(p->h) - sd.border[1] * lf));
+    const std::int64_t flat = mx1 > mx0 && my1 > my0 ? FlatColour(it.sprite, level, {mx0, my0, mx1 - mx0, my1 - my0}) : -1;
+    // The run of taps (padded indices: pixel at - 1 and at) inside [lo, hi) of the picture.
+    auto inside = [](const std::vector<soft::Tap>& taps, int lo, int hi, int& first, int& last) {
+        first = 0;
+        while (first < static_cast<int>(taps.size()) && !(taps[static_cast<std::size_t>(first)].at - 1 >= lo && taps[static_cast<std::size_t>(first)].at < hi)) ++first;
+        last = first;
+        while (last < static_cast<int>(taps.size()) && taps[static_cast<std::size_t>(last)].at - 1 >= lo && taps[static_cast<std::size_t>(last)].at < hi) ++last;
+    };
+    int ci0 = 0, ci1 = 0, rj0 = 0, rj1 = 0;
+    if (flat >= 0) {
+        inside(cols, mx0, mx1, ci0, ci1);
+        inside(rows, my0, my1, rj0, rj1);
+    }
+    const soft::Tint tint{c.r, c.g, c.b, c.a};
+    if (flat < 0 || ci0 >= ci1 || rj0 >= rj1) {
+        soft::DrawUpright(t, x0, y0, cols, rows, *p, tint);
+        return true;
+    }
+    const auto px = static_cast<std::uint32_t>(flat);
+    // The tint as the sampling loop applies it, so that the fill meets the borders unseen.
+    auto tinted = [](std::uint32_t v, Uint8 m) { return static_cast<Uint8>(v * (m + 1u) >> 8); };
+    const Uint8 fa = tinted(px & 255, c.a);
+    const soft::Box middle{x0 + ci0, y0 + rj0, x0 + ci1, y0 + rj1};
+    if (fa == 255)
+        soft::Fill(t, middle, (t.alpha ? 0xFF000000u : 0u) | static_cast<std::uint32_t>(tinted(px >> 24, c.r)) << 16 |
+                                  static_cast<std::uint32_t>(tinted(px >> 16 & 255, c.g)) << 8 | tinted(px >> 8 & 255, c.b));
+    else
+        soft::FillBlend(t, middle, middle, {tinted(px >> 24, c.r), tinted(px >> 16 & 255, c.g), tinted(px >> 8 & 255, c.b), fa});
+    const int nc = static_cast<int>(cols.size()), nr = static_cast<int>(rows.size());
+    soft::DrawUpright(t, x0, y0, cols, rows, *p, tint, {0, 0, nc, rj0});
+    soft::DrawUpright(t, x0, y0, cols, rows, *p, tint, {0, rj1, nc, nr});
+    soft::DrawUpright(t, x0, y0, cols, rows, *p, tint, {0, rj0, ci0, rj1});
+    soft::DrawUpright(t, x0, y0, cols, rows, *p, tint, {ci1, rj0, nc, rj1});
     return true;
 }
 

@@ -264,17 +264,23 @@ Tap TapAt(float q, int n) {
 }
 
 void DrawUpright(const Target& t, int x0, int y0, const std::vector<Tap>& cols, const std::vector<Tap>& rows,
-                 const Prepared& p, Tint tint) {
+                 const Prepared& p, Tint tint, Box part) {
     if (p.px.empty() || tint.a == 0 || x0 < 0 || y0 < 0 || x0 + static_cast<int>(cols.size()) > t.w ||
         y0 + static_cast<int>(rows.size()) > t.h)
         return;
+    part = {std::max(part.x0, 0), std::max(part.y0, 0), std::min(part.x1, static_cast<int>(cols.size())),
+            std::min(part.y1, static_cast<int>(rows.size()))};
+    if (part.empty()) return;
     const Kernel kernel(tint, t.alpha);
     const int pw = p.w + 2;
-    for (std::size_t j = 0; j < rows.size(); ++j) {
-        const Tap ty = rows[j];
+    for (int j = part.y0; j < part.y1; ++j) {
+        const Tap ty = rows[static_cast<std::size_t>(j)];
         const std::uint32_t* line = p.px.data() + static_cast<std::ptrdiff_t>(ty.at) * pw;
-        std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y0 + static_cast<int>(j)) * t.pitch + x0;
-        for (std::size_t i = 0; i < cols.size(); ++i) kernel.Put(row[i], line + cols[i].at, pw, cols[i].w, ty.w);
+        std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y0 + j) * t.pitch + x0;
+        for (int i = part.x0; i < part.x1; ++i) {
+            const Tap tx = cols[static_cast<std::size_t>(i)];
+            kernel.Put(row[i], line + tx.at, pw, tx.w, ty.w);
+        }
     }
 }
 
@@ -339,6 +345,12 @@ void ResampleUpright(std::uint32_t* out, const std::vector<Tap>& cols, const std
         }
     }
 #endif
+}
+
+void Fill(const Target& t, Box box, std::uint32_t pixel) {
+    box = Clamp(box, t);
+    if (box.empty()) return;
+    for (int y = box.y0; y < box.y1; ++y) std::fill_n(t.px + static_cast<std::ptrdiff_t>(y) * t.pitch + box.x0, box.x1 - box.x0, pixel);
 }
 
 void FillBlend(const Target& t, Box box, const Box& clip, Tint c) {

@@ -64,12 +64,16 @@ Tap TapAt(float q, int n);
 // Upright drawing with a tap per column and row, so that any stretch (a nine-slice's borders
 // kept, its middle stretched) is one loop: the output pixel (x0 + i, y0 + j) samples cols[i]
 // and rows[j], tinted, blended over the target. The tables cover only what is to be drawn.
+// `part` (in the tables' indices) draws only that part of it.
 void DrawUpright(const Target& t, int x0, int y0, const std::vector<Tap>& cols, const std::vector<Tap>& rows,
-                 const Prepared& p, Tint tint);
+                 const Prepared& p, Tint tint, Box part = {0, 0, 1 << 30, 1 << 30});
 // The same samples as a picture of its own, `cols` x `rows` pixels of straight (not
 // premultiplied) 0xAARRGGBB, tinted: a bake.
 void ResampleUpright(std::uint32_t* out, const std::vector<Tap>& cols, const std::vector<Tap>& rows, const Prepared& p,
                      Tint tint);
+
+// Sets every pixel of `box` (within the target) to `pixel`.
+void Fill(const Target& t, Box box, std::uint32_t pixel);
 
 // Blends `colour` (alpha included) over `box`, within `clip`, the way SDL's blended fill does,
 // to the bit.

@@ -120,6 +120,80 @@ TEST_F(SoftRender, AMovingPictureLooksLikeItsSteadyBake) {
     }
 }
 
+// A nine-sliced picture (a dialog's card, a button) while it scales is sampled straight into
+// the surface, its borders kept and its middle stretched (a middle of one colour filled): it
+// looks like the bake made once it holds still.
+TEST_F(SoftRender, AScalingNineSliceLooksLikeItsSteadyBake) {
+    World world;
+    world.SetScreenSize(kW, kH);
+    Object* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>()->referenceWidth = kW;  // a canvas unit is a pixel
+    Object* owner = world.CreateObject("Card", canvas);
+    owner->AddComponent<RectTransform>();
+    // A 48 x 48 picture with 16-pixel borders: a rounded frame in one colour and its middle
+    // either of one colour or shaded.
+    auto card = [](bool flat) {
+        auto s = std::make_shared<SpriteData>();
+        s->name = flat ? "flat card" : "shaded card";
+        s->width = s->height = 48;
+        s->pixelsPerUnit = 100;
+        s->border[0] = s->border[1] = s->border[2] = s->border[3] = 16;
+        s->pixels.resize(48 * 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const float dx = std::max({0.0f, 12.0f - static_cast<float>(x), static_cast<float>(x) - 35.0f});
+                const float dy = std::max({0.0f, 12.0f - static_cast<float>(y), static_cast<float>(y) - 35.0f});
+                const float a = std::clamp(12.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                const bool frame = x < 6 || y < 6 || x > 41 || y > 41;
+                const std::uint32_t rgb = frame ? 0xD08020u : flat ? 0xF0E8D8u : static_cast<std::uint32_t>(0x40 + x * 3) << 16 | 0x9000u | static_cast<std::uint32_t>(0x40 + y * 3);
+                s->pixels[static_cast<std::size_t>(y) * 48 + x] = rgb << 8 | static_cast<std::uint32_t>(std::lround(a * 255));
+            }
+        return Sprite(s);
+    };
+    struct Case {
+        const char* what;
+        bool flat;
+        Vec2 size;
+        Color colour;
+    } cases[] = {
+        {"a middle of one colour", true, {150, 110}, Color::White()},
+        {"a shaded middle", false, {150, 110}, Color::White()},
+        {"a middle of one colour, tinted and faded", true, {121, 171}, Color{1.0f, 0.7f, 0.5f, 0.6f}},
+        {"borders that meet", true, {40, 90}, Color::White()},
+    };
+    std::vector<Sprite> pictures;  // kept, so that no picture takes an earlier one's place
+    for (const Case& c : cases) {
+        const Sprite pic = pictures.emplace_back(card(c.flat));
+        auto item = [&](Vec2 size) {
+            DrawItem it = Item(pic, 0, 0, c.colour);
+            it.size = size;
+            it.owner = owner;
+            return it;
+        };
+        auto frame = [&](const DrawItem& it) {
+            DrawList list;
+            list.background = Color::Rgb(0x808080);
+            list.items = {it};
+            renderer_->Draw(&world, list, {0, 0, kW, kH});
+            std::vector<std::uint32_t> px(kW * kH);
+            SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), kW * 4);
+            renderer_->EndFrame();
+            return px;
+        };
+        // Growing into its size, then held there until it is baked.
+        std::vector<std::uint32_t> moving;
+        for (int i = 8; i >= 0; --i) moving = frame(item({c.size.x - static_cast<float>(i), c.size.y - static_cast<float>(i)}));
+        const std::size_t bakes = renderer_->bakedCacheSize();
+        std::vector<std::uint32_t> still;
+        for (int i = 0; i < 14; ++i) still = frame(item(c.size));
+        EXPECT_GT(renderer_->bakedCacheSize(), bakes) << c.what << ": held still, it is baked";
+        // On the same pixels, within rounding: it does not jump when it comes to rest.
+        EXPECT_LE(MaxDiff(moving, still), 3) << c.what;
+        EXPECT_NE(still[static_cast<std::size_t>(100) * kW + 100] & 0xFFFFFF, 0x808080u) << c.what << ": drawn";
+    }
+}
+
 TEST_F(SoftRender, TheCacheKeepsItsBudgetAndDoesNotRebakeFadesOrMovement) {
     const Sprite pic = Quarters();
     // A steady picture, fading: one bake, modulated, whatever the alpha.
