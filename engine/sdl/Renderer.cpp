@@ -670,7 +670,23 @@ bool Renderer::BlitMoving(const engine::DrawItem& it, int level) {
     const soft::Prepared* p = PreparedLevel(it.sprite, level);
     if (!p) return false;
     SDL_Color c = ToSdl(it.color);
-    soft::DrawTurned(t, clip, *p, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation, {c.r, c.g, c.b, c.a});
+    if (it.rotation != 0) {
+        soft::DrawTurned(t, clip, *p, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation, {c.r, c.g, c.b, c.a});
+        return true;
+    }
+    // Upright (a glow breathing, a tile popping): a tap per column and row, over the pixels
+    // within one of the rectangle, where its edge fades out.
+    const float left = it.center.x - it.size.x / 2, top = it.center.y - it.size.y / 2;
+    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(left - 1))), x1 = std::min(clip.x1, static_cast<int>(std::ceil(left + it.size.x + 1)));
+    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(top - 1))), y1 = std::min(clip.y1, static_cast<int>(std::ceil(top + it.size.y + 1)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    const float ku = static_cast<float>(p->w) / it.size.x, kv = static_cast<float>(p->h) / it.size.y;
+    thread_local std::vector<soft::Tap> cols, rows;
+    cols.resize(static_cast<std::size_t>(x1 - x0));
+    rows.resize(static_cast<std::size_t>(y1 - y0));
+    for (int x = x0; x < x1; ++x) cols[static_cast<std::size_t>(x - x0)] = soft::TapAt((static_cast<float>(x) + 0.5f - left) * ku - 0.5f, p->w);
+    for (int y = y0; y < y1; ++y) rows[static_cast<std::size_t>(y - y0)] = soft::TapAt((static_cast<float>(y) + 0.5f - top) * kv - 0.5f, p->h);
+    soft::DrawUpright(t, x0, y0, cols, rows, *p, {c.r, c.g, c.b, c.a});
     return true;
 }
 

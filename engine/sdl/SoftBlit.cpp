@@ -72,9 +72,46 @@ struct Kernel {
         c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), k128), 8);
         return true;
     }
+    // A row of the picture blended down (pixels `at` and `at` + `pw` weighted `wy`), for an
+    // upright drawing, whose rows each sample one pair of picture rows.
+    inline void Down(std::uint32_t* out, const std::uint32_t* line, int pw, int n, int wy) const {
+        const __m128i up = _mm_set1_epi16(static_cast<short>(256 - wy)), down = _mm_set1_epi16(static_cast<short>(wy));
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + k)), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + k + pw)), zero);
+            const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, up), _mm_mullo_epi16(b, down)), k128), 8);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(col, zero));
+        }
+        for (; k < n; ++k) {
+            const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(line[k])), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(line[k + pw])), zero);
+            const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, up), _mm_mullo_epi16(b, down)), k128), 8);
+            out[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(col, zero)));
+        }
+    }
+    // One output pixel from such a row: pixels `q[0]` and `q[1]` blended across, weighted wx;
+    // the same as Put on the four pixels the row was made from.
+    inline void PutAcross(std::uint32_t& d, const std::uint32_t* q, int wx) const {
+        std::uint64_t pair;
+        std::memcpy(&pair, q, 8);
+        if (pair == 0) return;
+        __m128i c;
+        if (static_cast<std::uint32_t>(pair) == static_cast<std::uint32_t>(pair >> 32)) {
+            c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(pair))), zero);
+        } else {
+            const __m128i col = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pair)), zero);
+            const __m128i across = _mm_mullo_epi16(col, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)), _mm_set1_epi16(static_cast<short>(wx))));
+            c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), k128), 8);
+        }
+        Lay(d, c);
+    }
     inline void Put(std::uint32_t& d, const std::uint32_t* q, int pw, int wx, int wy) const {
         __m128i c;
-        if (!Sample(c, q, pw, wx, wy)) return;
+        if (Sample(c, q, pw, wx, wy)) Lay(d, c);
+    }
+    // The premultiplied sample `c` tinted and laid over `d`.
+    inline void Lay(std::uint32_t& d, __m128i c) const {
         // (t + 1) / 256 for t / 255 runs a little high, which stands in for rounding.
         c = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, tintColour), 8), tintAlpha), 8);
         const int alpha = _mm_extract_epi16(c, 3);
@@ -273,6 +310,27 @@ void DrawUpright(const Target& t, int x0, int y0, const std::vector<Tap>& cols, 
     if (part.empty()) return;
     const Kernel kernel(tint, t.alpha);
     const int pw = p.w + 2;
+#if QORB_SOFT_SSE2
+    // Each output row blends one pair of picture rows: blended down once, over the columns the
+    // taps reach, then across for each pixel.
+    int lo = cols[static_cast<std::size_t>(part.x0)].at, hi = lo;
+    for (int i = part.x0; i < part.x1; ++i) {
+        lo = std::min(lo, cols[static_cast<std::size_t>(i)].at);
+        hi = std::max(hi, cols[static_cast<std::size_t>(i)].at);
+    }
+    thread_local std::vector<std::uint32_t> down;
+    down.resize(static_cast<std::size_t>(hi - lo + 2));
+    for (int j = part.y0; j < part.y1; ++j) {
+        const Tap ty = rows[static_cast<std::size_t>(j)];
+        const std::uint32_t* line = p.px.data() + static_cast<std::ptrdiff_t>(ty.at) * pw;
+        kernel.Down(down.data(), line + lo, pw, hi - lo + 2, ty.w);
+        std::uint32_t* row = t.px + static_cast<std::ptrdiff_t>(y0 + j) * t.pitch + x0;
+        for (int i = part.x0; i < part.x1; ++i) {
+            const Tap tx = cols[static_cast<std::size_t>(i)];
+            kernel.PutAcross(row[i], down.data() + (tx.at - lo), tx.w);
+        }
+    }
+#else
     for (int j = part.y0; j < part.y1; ++j) {
         const Tap ty = rows[static_cast<std::size_t>(j)];
         const std::uint32_t* line = p.px.data() + static_cast<std::ptrdiff_t>(ty.at) * pw;
@@ -282,6 +340,7 @@ void DrawUpright(const Target& t, int x0, int y0, const std::vector<Tap>& cols, 
             kernel.Put(row[i], line + tx.at, pw, tx.w, ty.w);
         }
     }
+#endif
 }
 
 void ResampleUpright(std::uint32_t* out, const std::vector<Tap>& cols, const std::vector<Tap>& rows, const Prepared& p,
