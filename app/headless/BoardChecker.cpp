@@ -54,14 +54,20 @@ void BoardChecker::Reset() {
     boardMax_ = 0;
 }
 
-BoardChecker::CellMemo& BoardChecker::Memo(int row, int lane, const Object* go) {
+BoardChecker::CellMemo* BoardChecker::Memo(int row, int lane) {
     CellMemo& m = cells_[row * kLanes + lane];
     const std::uint64_t epoch = Object::StructureEpoch();
-    if (m.epoch != epoch || m.go != go) {
-        // While the epoch stays, no object was freed (so `go` is the same object), and its
-        // components and its label's are the same ones.
+    const auto& ref = GetPosition::AllGO[row][lane];
+    // While the epoch stays, no object was freed and none was made: a cell whose ref still holds
+    // the anchor of the live object it held then holds that object, with the same parent, the
+    // same components and the same label component.
+    if (m.epoch != epoch || !m.go || ref.anchorPtr().get() != m.anchor) {
+        Object* go = ref.Get();
         m.epoch = epoch;
+        m.anchor = ref.anchorPtr().get();
         m.go = go;
+        if (!go) return nullptr;
+        m.parent = go->parent();
         m.block = Block::Of(go);
         m.text = &Block::LabelOf(go);
     }
@@ -70,7 +76,7 @@ BoardChecker::CellMemo& BoardChecker::Memo(int row, int lane, const Object* go) 
         auto n = Block::ParseNum(m.label);
         m.number = n ? *n : 0;
     }
-    return m;
+    return &m;
 }
 
 Block* BoardChecker::ChildBlock(std::size_t index, const Object* go) {
@@ -147,15 +153,15 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
     boardMax_ = 0;
     for (int r = 0; r < kRows; ++r) {
         for (int l = 0; l < kLanes; ++l) {
-            Object* go = GetPosition::AllGO[r][l].Get();
-            if (!go) continue;
+            CellMemo* m = Memo(r, l);
+            if (!m) continue;
+            const Object* go = m->go;
             cells[count++] = go;
-            CellMemo& m = Memo(r, l, go);
-            Block* b = m.block;
+            Block* b = m->block;
             // A pending destroy is not a change of structure: ask again for the block then.
             if (b && b->destroyPendingOrGone()) b = Block::Of(go);
-            if (!b || b->curXIndex != r || b->curYIndex != l || go->parent() != par) sound = false;
-            boardMax_ = std::max(boardMax_, m.number);
+            if (!b || b->curXIndex != r || b->curYIndex != l || m->parent != par) sound = false;
+            boardMax_ = std::max(boardMax_, m->number);
         }
     }
     if (!sound) ReportGrid(par);

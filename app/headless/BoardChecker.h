@@ -55,13 +55,16 @@ private:
     // is parsed again only when it changes.
     struct CellMemo {
         std::uint64_t epoch = 0;
+        const engine::Anchor* anchor = nullptr;  // of the cell's ref
         const engine::Object* go = nullptr;
+        const engine::Object* parent = nullptr;
         Block* block = nullptr;
         const std::string* text = nullptr;  // the label's text (Block::LabelOf)
         std::string label;
         long long number = 0;
     };
-    CellMemo& Memo(int row, int lane, const engine::Object* go);
+    // The cell's memo brought up to date, or null for an empty cell.
+    CellMemo* Memo(int row, int lane);
     // Likewise the block of each child of the block parent, by its place among the children.
     struct ChildMemo {
         std::uint64_t epoch = 0;
