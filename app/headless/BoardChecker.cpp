@@ -148,12 +148,14 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
     // ReportGrid, which names each fault. A block in two cells cannot know both of its cells,
     // so a board that passes here has no block twice.
     const Object* cells[kRows * kLanes];  // the first `count` are set
+    const Object* grid[kRows][kLanes];     // what each cell holds, this frame
     int count = 0;
     bool sound = true;
     boardMax_ = 0;
     for (int r = 0; r < kRows; ++r) {
         for (int l = 0; l < kLanes; ++l) {
             CellMemo* m = Memo(r, l);
+            grid[r][l] = m ? m->go : nullptr;
             if (!m) continue;
             const Object* go = m->go;
             cells[count++] = go;
@@ -169,7 +171,7 @@ void BoardChecker::CheckGrid(engine::World& w, long long frame) {
         // On a sound board an object is in the grid exactly when its block's cell holds it.
         if (sound)
             return b && b->curXIndex >= 0 && b->curXIndex < kRows && b->curYIndex >= 0 && b->curYIndex < kLanes &&
-                   GetPosition::AllGO[b->curXIndex][b->curYIndex].Get() == go;
+                   grid[b->curXIndex][b->curYIndex] == go;
         return std::find(cells, cells + count, go) != cells + count;
     };
     hiddenNext_.clear();
