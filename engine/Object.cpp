@@ -23,6 +23,12 @@ Component::~Component() {
     Object::StructureChanged();
 }
 
+void Component::Update() {
+    if (updateIsEmpty_) return;
+    updateIsEmpty_ = true;
+    if (started_ && object_) --object_->mayUpdate_;
+}
+
 World* Component::world() const { return object_ ? object_->world() : nullptr; }
 
 bool Component::IsActiveAndEnabled() const {
@@ -154,6 +160,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     raw->typeIndex_ = detail::TypeIndexOf(*raw);
     if (auto* r = ComponentCast<RectTransform>(raw)) rect_ = r;
     components_.push_back(std::move(c));
+    if (!(raw->started_ && raw->updateIsEmpty_)) ++mayUpdate_;
     StructureChanged();
     if (world_ && ActiveInHierarchy()) {
         raw->awake_ = true;
@@ -302,8 +309,9 @@ void Object::SetPosition(Vec3 world) {
 
 void Object::CollectActive(std::vector<Component*>& out, bool forUpdate) {
     if (!activeSelf_) return;
-    for (auto& c : components_)
-        if (c->enabled_ && !c->destroyed_ && !(forUpdate && c->started_ && c->updateIsEmpty_)) out.push_back(c.get());
+    if (!forUpdate || mayUpdate_ > 0)
+        for (auto& c : components_)
+            if (c->enabled_ && !c->destroyed_ && !(forUpdate && c->started_ && c->updateIsEmpty_)) out.push_back(c.get());
     for (auto& ch : children_) ch->CollectActive(out, forUpdate);
 }
 

@@ -110,7 +110,7 @@ protected:
     virtual void Start() {}
     // A class that does not override Update reaches this one, which marks it: from then on the
     // frame's update list leaves the component out (most components only hold data).
-    virtual void Update() { updateIsEmpty_ = true; }
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -273,6 +273,9 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* rect_ = nullptr;
+    // Components that may still be updated: all but those started whose class has no Update
+    // (never fewer; the update list's collection passes over an object without any).
+    std::uint32_t mayUpdate_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     // ActiveInHierarchy is asked for every component every frame; its answer is remembered until

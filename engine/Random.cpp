@@ -37,7 +37,7 @@ float Random::Range(float min, float max) {
 }
 float Random::value() { return Range(0.0f, 1.0f); }
 
-Rng::Rng() : gen_{std::mt19937(gOverride ? *gOverride + 7919u * ++gCounter : ClockSeed())}, origin_(++origins_) {}
+Rng::Rng() : gen_(gOverride ? *gOverride + 7919u * ++gCounter : ClockSeed()), origin_(++origins_) {}
 int Rng::Next() { return std::uniform_int_distribution<int>(0, 0x7ffffffe)(gen_); }
 int Rng::Next(int maxExclusive) { return Next(0, maxExclusive); }
 int Rng::Next(int min, int maxExclusive) {

@@ -190,6 +190,7 @@ void World::CarryOutDestroys() {
             OnComponentGone(c);
             if (c->awake_) c->OnDestroy();
             if (o->rect_ == c) o->rect_ = nullptr;
+            if (!(c->started_ && c->updateIsEmpty_)) --o->mayUpdate_;
             auto& list = o->components_;
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
@@ -283,6 +284,7 @@ void World::Step(double dt) {
             if (!live.Has(c) || c->started_) continue;
             if (c->IsActiveAndEnabled()) {
                 c->started_ = true;
+                if (c->updateIsEmpty_) --c->object_->mayUpdate_;  // its Update was called early
                 c->Start();
             } else {
                 allStarted = false;

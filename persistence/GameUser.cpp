@@ -9,9 +9,10 @@ std::unique_ptr<GameUser>& Slot() {
 }
 }  // namespace
 
-GameUser* GameUser::Instance() {
+GameUser* GameUser::Make() {
     if (!Slot()) Slot() = std::make_unique<GameUser>();
-    return Slot().get();
+    made_ = Slot().get();
+    return made_;
 }
 
 void GameUser::SetInstance(const GameUser& loaded) { *Instance() = loaded; }

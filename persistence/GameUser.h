@@ -55,7 +55,8 @@ public:
 
     // The one record, made with the defaults on first use and replaced by the stored record
     // when one is loaded.
-    static GameUser* Instance();
+    // (Asked many times a frame, so the look-up is inline.)
+    static GameUser* Instance() { return made_ ? made_ : Make(); }
     static void SetInstance(const GameUser& loaded);
     // Back to a fresh record (tests and tools).
     static void ResetInstance();
@@ -80,6 +81,10 @@ public:
     static void CheckCompatible();
     // Where ReadFromLocal keeps stored texts it could not use (the last one kept, or empty).
     static std::string lastKeptCopy;
+
+private:
+    static GameUser* Make();
+    static inline GameUser* made_ = nullptr;  // the record, once made (it lives to the end)
 };
 
 // The online parameters, replaced whole when the host's reply arrives.
