@@ -10,10 +10,6 @@
 
 namespace engine {
 
-namespace {
-World* gCurrent = nullptr;
-}
-
 // Answers whether a component on the frame's update list is still alive. Free until a component
 // is freed while the list is walked; then the world's live components are gathered (again after
 // each further free) and looked up.
@@ -58,7 +54,7 @@ struct World::RunningSeq {
     SequenceState& state() { return h.promise().state; }
 };
 
-World::World() : ui_(std::make_unique<UISystem>(*this)) { gCurrent = this; }
+World::World() : ui_(std::make_unique<UISystem>(*this)) { current_ = this; }
 
 World::~World() {
     tearingDown_ = true;
@@ -71,11 +67,9 @@ World::~World() {
     calls_.clear();
     tweens_.clear();
     roots_.clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
 
 Object* World::CreateObject(const std::string& name, Object* parent) {
     auto o = std::make_unique<Object>(name);
@@ -718,22 +712,9 @@ void TweenHandle::Cancel() {
 
 // ---------------------------------------------------------------- Time
 
-namespace {
-Clock& Clk() {
-    static Clock none;
-    return World::Current() ? World::Current()->clock() : none;
-}
-}  // namespace
-float Time::deltaTime() { return static_cast<float>(Clk().deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(Clk().unscaledDeltaTime); }
-float Time::smoothDeltaTime() { return static_cast<float>(Clk().smoothDeltaTime); }
-float Time::timeScale() { return static_cast<float>(Clk().timeScale); }
 void Time::SetTimeScale(float s) {
     if (auto* w = World::Current()) w->SetTimeScale(s);
 }
-double Time::time() { return Clk().time; }
-double Time::realtimeSinceStartup() { return Clk().realtime; }
-long long Time::frameCount() { return Clk().frameCount; }
 
 // ---------------------------------------------------------------- Input
 

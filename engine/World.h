@@ -75,8 +75,8 @@ public:
     World& operator=(const World&) = delete;
 
     // The world game code talks to. The newest world becomes current; tests may switch.
-    static World* Current();
-    void MakeCurrent();
+    static World* Current() { return current_; }
+    void MakeCurrent() { current_ = this; }
 
     // Objects.
     Object* CreateObject(const std::string& name, Object* parent = nullptr);
@@ -192,18 +192,28 @@ private:
     std::uint64_t nextId_ = 1;
     SequenceState* suspendingState_ = nullptr;
     bool tearingDown_ = false;
+    static inline World* current_ = nullptr;
 };
 
-// Game code reads time through these, as from the engine's time class.
+// Game code reads time through these, as from the engine's time class: the current world's
+// clock, or a stopped clock (time scale 1) when there is no world. Every component asks them
+// every frame, so they are inline.
 struct Time {
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float smoothDeltaTime();
-    static float timeScale();
+    static float deltaTime() { return Now(&Clock::deltaTime, 0.0f); }
+    static float unscaledDeltaTime() { return Now(&Clock::unscaledDeltaTime, 0.0f); }
+    static float smoothDeltaTime() { return Now(&Clock::smoothDeltaTime, 0.0f); }
+    static float timeScale() { return Now(&Clock::timeScale, 1.0f); }
     static void SetTimeScale(float s);
-    static double time();
-    static double realtimeSinceStartup();
-    static long long frameCount();
+    static double time() { return Now(&Clock::time, 0.0); }
+    static double realtimeSinceStartup() { return Now(&Clock::realtime, 0.0); }
+    static long long frameCount() { return Now(&Clock::frameCount, 0LL); }
+
+private:
+    template <class F, class R>
+    static R Now(F Clock::*field, R none) {
+        const World* w = World::Current();
+        return w ? static_cast<R>(w->clock().*field) : none;
+    }
 };
 
 // Shorthands for the current world.
