@@ -109,8 +109,7 @@ bool GamePanel::PressOnControl(engine::Vec2 screen) const {
 
 void GamePanel::OnPause() {
     if (isEnd || Paused() || GameUser::Instance()->IsGameEnd) return;
-    auto* ui = UIManager::selfInstance;
-    BasePanel* dialog = ui ? static_cast<BasePanel*>(ui->pausePanel.Get()) : nullptr;
+    BasePanel* dialog = PauseDialog();
     if (!dialog) return;
     Click();
     PauseForDialog(dialog);
@@ -163,11 +162,14 @@ void GamePanel::OnResume() {
     });
 }
 
-void GamePanel::HoldForPauseDialog() {
+BasePanel* GamePanel::PauseDialog() {
     auto* ui = UIManager::selfInstance;
-    BasePanel* dialog = ui ? static_cast<BasePanel*>(ui->pausePanel.Get()) : nullptr;
-    if (!dialog || GameUser::Instance()->IsGameEnd) return;
-    PauseForDialog(dialog);
+    return ui ? static_cast<BasePanel*>(ui->pausePanel.Get()) : nullptr;
+}
+
+void GamePanel::HoldForPauseDialog() {
+    if (GameUser::Instance()->IsGameEnd) return;
+    PauseForDialog(PauseDialog());
 }
 
 void GamePanel::GameResume() {

@@ -82,6 +82,7 @@ private:
     void BackKey() { OnPause(); }
     // Pauses the game for the pause dialog, whatever was about to resume it.
     void HoldForPauseDialog();
+    static BasePanel* PauseDialog();
     engine::Ref<BasePanel> pausedFor;
     bool inBackground = false;  // between the application's pause and its resume
 };
