@@ -1,11 +1,15 @@
-// The page's side of Qorb Block: loads the game's module and assets, draws the engine's draw
-// list on a 2D canvas each frame, feeds pointer, touch and key events in, plays the sounds
-// through Web Audio, and keeps the preference store in localStorage (one item per entry, the
-// same keys and values as prefs.json on the desktop). The module's side is engine/web/Page.cpp.
-import { WASI, File, Directory, PreopenDirectory, OpenFile, ConsoleStdout } from "./shim/index.js";
+// The page's side of Qorb Block: starts the game's module, draws the engine's draw list on a 2D
+// canvas each frame and feeds pointer, touch and key events in. Loading (loader.js), the game's
+// files (files.js), local storage (storage.js), sounds (sounds.js) and messages for the player
+// (notices.js) are modules of their own. The module's side is engine/web/Page.cpp.
+import { WASI, File, OpenFile, ConsoleStdout } from "./shim/index.js";
+import { game, text, cString, allocString } from "./module.js";
+import { makeFiles, readFile, writeFile } from "./files.js";
+import { restoreKeptFiles, keepFiles, storageImports } from "./storage.js";
+import { unlockAudio, soundImports } from "./sounds.js";
+import { notify } from "./notices.js";
+import { compileModule, loadAssets } from "./loader.js";
 
-const PAGE_KEYS = "qorb-page:";            // localStorage items the page keeps for itself
-const KEPT_FILES = ["leaderboard.json"];   // data-folder files kept across visits
 const ITEM_FLOATS = 25;
 // DejaVu Sans's metrics, the desktop's font: ascent and line height per pixel of size.
 const ASCENT = 0.928, LINE = 1.164;
@@ -18,14 +22,8 @@ const MAX_RATIO = 2;
 
 const canvas = document.getElementById("game");
 const ctx = canvas.getContext("2d", { alpha: false });
-const noticeBox = document.getElementById("notice");
 const utf8 = new TextDecoder("utf-8");
-const encoder = new TextEncoder();
 
-let exports = null;
-let memory = null;
-let dataDir = null;
-let rootDir = null;
 const pictures = new Map();   // id -> { img, w, h, border }
 const tinted = new Map();     // "id|rgb" -> canvas
 const layouts = new Map();    // font|wrap|text -> lines
@@ -34,100 +32,7 @@ let area = { x: 0, y: 0, w: 1, h: 1, ratio: 1 };
 let firstFrameAt = 0;
 let hidden = false;
 
-// ------------------------------------------------------------------ memory helpers
-
-function text(ptr, len) { return utf8.decode(new Uint8Array(memory.buffer, ptr, len)); }
-function cString(ptr) {
-  const bytes = new Uint8Array(memory.buffer, ptr);
-  let end = 0;
-  while (bytes[end] !== 0) end++;
-  return utf8.decode(bytes.subarray(0, end));
-}
-function allocString(s) {
-  const bytes = encoder.encode(s);
-  const p = exports.web_alloc(bytes.length + 1);
-  const view = new Uint8Array(memory.buffer, p, bytes.length + 1);
-  view.set(bytes);
-  view[bytes.length] = 0;
-  return p;
-}
-
-// ------------------------------------------------------------------ the game's files
-
-function lookUp(path, create) {
-  const parts = path.split("/").filter((p) => p && p !== ".");
-  let dir = rootDir;
-  for (let i = 0; i < parts.length - 1; i++) {
-    let next = dir.contents.get(parts[i]);
-    if (!next) {
-      if (!create) return null;
-      next = new Directory(new Map());
-      dir.contents.set(parts[i], next);
-    }
-    if (!(next instanceof Directory)) return null;
-    dir = next;
-  }
-  const name = parts[parts.length - 1];
-  if (create && !dir.contents.has(name)) dir.contents.set(name, new File(new Uint8Array(0)));
-  return dir.contents.get(name) || null;
-}
-function readFile(path) {
-  const f = lookUp(path, false);
-  return f instanceof File ? f.data : null;
-}
-function writeFile(path, bytes) {
-  const f = lookUp(path, true);
-  if (f instanceof File) f.data = bytes;
-  return f instanceof File;
-}
-
-// Files of the data folder that outlive the page are mirrored into localStorage.
-const keptSeen = new Map();
-function restoreKeptFiles() {
-  for (const name of KEPT_FILES) {
-    const t = localStorage.getItem(PAGE_KEYS + name);
-    if (t !== null) dataDir.contents.set(name, new File(encoder.encode(t)));
-  }
-}
-function keepFiles() {
-  for (const name of KEPT_FILES) {
-    const f = dataDir.contents.get(name);
-    if (!(f instanceof File) || keptSeen.get(name) === f.data) continue;
-    keptSeen.set(name, f.data);
-    try { localStorage.setItem(PAGE_KEYS + name, utf8.decode(f.data)); } catch (e) { console.warn("qorb: cannot keep", name, e); }
-  }
-}
-
-// ------------------------------------------------------------------ sound
-
-const sounds = new Map();  // name -> { bytes, buffer }
-let audio = null;
-let audioPaused = false;
-function unlockAudio() {
-  if (audio) {
-    if (audio.state === "suspended" && !audioPaused) audio.resume();
-    return;
-  }
-  const Ctx = window.AudioContext || window.webkitAudioContext;
-  if (!Ctx) return;
-  audio = new Ctx();
-  for (const [, s] of sounds) decode(s);
-}
-function decode(s) {
-  if (!audio || s.buffer || s.pending) return;
-  s.pending = true;
-  audio.decodeAudioData(s.bytes.slice().buffer).then((b) => { s.buffer = b; }, (e) => console.warn("qorb: a sound cannot be decoded", e));
-}
-
-// ------------------------------------------------------------------ messages for the player
-
-let noticeTimer = 0;
-function notify(message) {
-  noticeBox.textContent = message;
-  noticeBox.classList.add("shown");
-  clearTimeout(noticeTimer);
-  noticeTimer = setTimeout(() => noticeBox.classList.remove("shown"), 4500);
-}
+// ------------------------------------------------------------------ sharing
 
 async function share(imagePath, message) {
   const bytes = readFile(imagePath);
@@ -153,6 +58,8 @@ async function share(imagePath, message) {
 // ------------------------------------------------------------------ the module's imports
 
 const imports = {
+  ...storageImports,
+  ...soundImports,
   log(p, n) { console.log("qorb:", text(p, n)); },
   notify(p, n) { notify(text(p, n)); },
   share(pp, pn, tp, tn) { share(text(pp, pn), text(tp, tn)); },
@@ -160,7 +67,7 @@ const imports = {
     try {
       if (x < 0 || y < 0 || x + w > canvas.width || y + h > canvas.height) return 0;
       const px = ctx.getImageData(x, y, w, h).data;
-      new Uint8Array(memory.buffer, out, w * h * 4).set(px);
+      new Uint8Array(game.memory.buffer, out, w * h * 4).set(px);
       return 1;
     } catch (e) {
       console.warn("qorb: capture failed", e);
@@ -172,7 +79,7 @@ const imports = {
       const c = document.createElement("canvas");
       c.width = w;
       c.height = h;
-      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(new Uint8Array(memory.buffer, rgba, w * h * 4)), w, h), 0, 0);
+      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(new Uint8Array(game.memory.buffer, rgba, w * h * 4)), w, h), 0, 0);
       const url = c.toDataURL(jpeg ? "image/jpeg" : "image/png", 0.9);
       const bin = atob(url.slice(url.indexOf(",") + 1));
       const bytes = new Uint8Array(bin.length);
@@ -182,43 +89,6 @@ const imports = {
       console.warn("qorb: encoding a picture failed", e);
       return 0;
     }
-  },
-  storage_read() {
-    const all = {};
-    try {
-      for (let i = 0; i < localStorage.length; i++) {
-        const k = localStorage.key(i);
-        if (k !== null && !k.startsWith(PAGE_KEYS)) all[k] = localStorage.getItem(k);
-      }
-    } catch (e) { console.warn("qorb: localStorage cannot be read", e); }
-    return allocString(JSON.stringify(all));
-  },
-  storage_set(kp, kn, vp, vn) {
-    try { localStorage.setItem(text(kp, kn), text(vp, vn)); return 1; } catch (e) { return 0; }
-  },
-  storage_remove(kp, kn) { try { localStorage.removeItem(text(kp, kn)); } catch (e) { /* nothing kept */ } },
-  audio_load(np, nn, pp, pn) {
-    const bytes = readFile(text(pp, pn));
-    if (!bytes) return 0;
-    const s = { bytes, buffer: null };
-    sounds.set(text(np, nn), s);
-    decode(s);
-    return 1;
-  },
-  audio_play(np, nn, volume) {
-    const s = sounds.get(text(np, nn));
-    if (!audio || !s || !s.buffer || audio.state !== "running") return;
-    const src = audio.createBufferSource();
-    src.buffer = s.buffer;
-    const gain = audio.createGain();
-    gain.gain.value = Math.max(0, Math.min(1, volume));
-    src.connect(gain).connect(audio.destination);
-    src.start();
-  },
-  audio_pause(p) {
-    audioPaused = !!p;
-    if (!audio) return;
-    if (audioPaused) audio.suspend(); else audio.resume();
   },
 };
 
@@ -257,7 +127,7 @@ function upload(view, at) {
   const c = document.createElement("canvas");
   c.width = w;
   c.height = h;
-  const px = new Uint8ClampedArray(memory.buffer, ptr, w * h * 4);
+  const px = new Uint8ClampedArray(game.memory.buffer, ptr, w * h * 4);
   c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(px), w, h), 0, 0);
   pictures.set(id, { img: c, w, h, border });
   for (const k of tinted.keys()) if (k.startsWith(id + "|")) tinted.delete(k);
@@ -430,7 +300,7 @@ function drawText(f, o, str) {
 }
 
 function draw(headerPtr) {
-  const view = new DataView(memory.buffer);
+  const view = new DataView(game.memory.buffer);
   const u = (i) => view.getUint32(headerPtr + i * 4, true);
   const count = u(0), itemsPtr = u(1), strPtr = u(2), strLen = u(3);
   const upCount = u(4), upPtr = u(5), relCount = u(6), relPtr = u(7);
@@ -441,8 +311,8 @@ function draw(headerPtr) {
   }
   for (let i = 0; i < upCount; i++) upload(view, upPtr + i * 32);
   const bg = [0, 1, 2, 3].map((i) => view.getFloat32(headerPtr + 32 + i * 4, true));
-  const f = new Float32Array(memory.buffer, itemsPtr, count * ITEM_FLOATS);
-  const str = new Uint8Array(memory.buffer, strPtr, strLen);
+  const f = new Float32Array(game.memory.buffer, itemsPtr, count * ITEM_FLOATS);
+  const str = new Uint8Array(game.memory.buffer, strPtr, strLen);
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = 1;
   ctx.fillStyle = rgba(bg[0], bg[1], bg[2], 1);
@@ -490,14 +360,14 @@ function toCanvas(e) {
 // Pointer Events carry the mouse, the pen and every finger: each pointer is one finger.
 function onPointer(kind) {
   return (e) => {
-    if (!exports) return;
+    if (!game.exports) return;
     if (kind === 0) {
       unlockAudio();
       if (e.pointerType === "mouse" && e.button !== 0) return;
       canvas.setPointerCapture?.(e.pointerId);
     }
     const [x, y] = toCanvas(e);
-    exports.web_pointer(kind, e.pointerId, x, y);
+    game.exports.web_pointer(kind, e.pointerId, x, y);
     e.preventDefault();
   };
 }
@@ -519,9 +389,9 @@ function keyOf(e) {
 }
 
 function setHidden(h) {
-  if (!exports || h === hidden) return;
+  if (!game.exports || h === hidden) return;
   hidden = h;
-  exports.web_visibility(h ? 1 : 0);
+  game.exports.web_visibility(h ? 1 : 0);
   keepFiles();
   if (!h) last = performance.now();
 }
@@ -539,7 +409,7 @@ function frame(now) {
   const dt = last ? Math.min(0.1, Math.max(0, (now - last) / 1000)) : 1 / 60;
   last = now;
   const t0 = performance.now();
-  const header = exports.web_frame(dt);
+  const header = game.exports.web_frame(dt);
   const t1 = performance.now();
   if (header) draw(header);
   const t2 = performance.now();
@@ -558,33 +428,9 @@ function frame(now) {
 
 // ------------------------------------------------------------------ start
 
-async function loadAssets() {
-  const list = await (await fetch("assets/manifest.json")).json();
-  const assets = new Directory(new Map());
-  await Promise.all(list.map(async (path) => {
-    const res = await fetch("assets/" + path);
-    if (!res.ok) throw new Error("cannot load assets/" + path + ": " + res.status);
-    const bytes = new Uint8Array(await res.arrayBuffer());
-    const parts = path.split("/");
-    let dir = assets;
-    for (const p of parts.slice(0, -1)) {
-      let next = dir.contents.get(p);
-      if (!next) { next = new Directory(new Map()); dir.contents.set(p, next); }
-      dir = next;
-    }
-    dir.contents.set(parts[parts.length - 1], new File(bytes, { readonly: true }));
-  }));
-  return assets;
-}
-
 async function start() {
-  const wasm = (WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch("qorb.wasm"))
-    : fetch("qorb.wasm").then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
-  const assets = await loadAssets();
-  dataDir = new Directory(new Map());
-  const root = new PreopenDirectory("/", new Map([["assets", assets], ["data", dataDir], ["tmp", new Directory(new Map())]]));
-  rootDir = root.dir;
+  const wasm = compileModule();
+  const root = makeFiles(await loadAssets());
   restoreKeptFiles();
   const wasi = new WASI([], ["QORB_ASSETS=/assets", "QORB_DATA=/data", "HOME=/data", "TMPDIR=/tmp"], [
     new OpenFile(new File(new Uint8Array(0))),
@@ -595,8 +441,9 @@ async function start() {
   performance.mark("qorb-loaded");
   const instance = await WebAssembly.instantiate(await wasm, { wasi_snapshot_preview1: wasi.wasiImport, qorb: imports });
   wasi.initialize(instance);
-  exports = instance.exports;
-  memory = exports.memory;
+  game.exports = instance.exports;
+  game.memory = instance.exports.memory;
+  const exports = game.exports;
 
   fitArea();
   const lang = allocString(navigator.language || "en-US");

@@ -1,0 +1,10 @@
+// Messages for the player, shown over the game for a few seconds.
+const noticeBox = document.getElementById("notice");
+
+let noticeTimer = 0;
+export function notify(message) {
+  noticeBox.textContent = message;
+  noticeBox.classList.add("shown");
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => noticeBox.classList.remove("shown"), 4500);
+}
