@@ -1,6 +1,7 @@
 #pragma once
 // The browser backend: what the page gives the game and what the game gives the page. This and
-// Page.cpp are the only code that knows the game runs in a page; the page's side is web/qorb.js.
+// Page.cpp are the only code that knows the game runs in a page; the page's side is
+// web/page/qorb.js, which draws through web/page/draw.js.
 //
 // The page calls the module's exports: start-up with the canvas size in device pixels, one
 // frame step with the time since the last frame, pointer and key events, the back key, the page
