@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../persistence/FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNativeInstance.h"
 #include "engine/Json.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "persistence/GameUser.h"

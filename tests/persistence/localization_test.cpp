@@ -1,4 +1,4 @@
-#include "FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "bridge/TavrelNative.h"
 #include "engine/UI.h"
 #include "persistence/CSVReader.h"

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "engine/Prefs.h"
 #include "persistence/GameUser.h"
 #include "persistence/InitScript.h"

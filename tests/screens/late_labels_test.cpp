@@ -1,6 +1,6 @@
 // Labels that are hidden whenever their panel is shown, and so miss the panel's own
 // localisation, still come in the device's language when they appear.
-#include "PolishFixture.h"
+#include "support/PolishFixture.h"
 #include "board/RevivePanel.h"
 #include "persistence/Localization.h"
 

@@ -1,6 +1,6 @@
 // The game screen's layout at the three screen shapes the screen manager adapts to: 9:16 (the
 // authored layout), 1:2 (tall) and 3:4 (wide), measured in screen pixels (origin bottom left).
-#include "PolishFixture.h"
+#include "support/PolishFixture.h"
 
 namespace polish_test {
 namespace {

@@ -91,7 +91,7 @@ std::vector<Row> ReadRows(const std::string& text) {
 const Table& LoadedTable() {
     static const Table table = [] {
         Table t;
-        const std::string path = std::string(QORB_ASSETS_DIR) + "/binaryData/localization";
+        const std::string path = std::string(QORB_SOURCE_DIR) + "/assets/binaryData/localization";
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             t.error = "cannot open " + path;

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "presentation/utils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "engine/Audio.h"
 #include "persistence/Res.h"
 #include "persistence/Settings.h"

@@ -1,7 +1,7 @@
 // The tutorial played through the real scene: each step's accepted and refused gestures, the
 // column and the scripted fall, the insert, the wipe and the first real game, and a player who
 // leaves in the middle of it.
-#include "TutorialFixture.h"
+#include "support/TutorialFixture.h"
 
 #include "board/BlockGuide.h"
 

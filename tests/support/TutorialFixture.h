@@ -118,6 +118,19 @@ protected:
     void SwipeRight() { app->SwipeBoard(GameApp::CellCentre(4, 2), GameApp::CellCentre(4, 4)); }
     void SwipeDown() { app->SwipeBoard(GameApp::CellCentre(2, 2), GameApp::CellCentre(5, 2)); }
 
+    // The hammer button, until its dialog is shown; then the dialog's control `handler`, until the
+    // game runs again.
+    void OpenHammerDialog() {
+        ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
+        ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->hammerPanel); }, 0.5));
+        app->RunFor(0.3);
+    }
+    void UseHammer(const std::string& handler = "HammerPanel.OnVideoHammer") {
+        ASSERT_TRUE(app->Press(handler));
+        ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Running(); }, 2.0));
+        app->Step();
+    }
+
     std::vector<host::RecordingHost::Call> CallsOf(Bridge b, int code) { return app->recorder()->CallsOf(b, code); }
     // Lets the resolver settle the board (nothing merging, dropping or sliding in).
     void Settle(double maxSeconds = 5) {

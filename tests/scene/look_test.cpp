@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PolishFixture.h"
+#include "support/PolishFixture.h"
 #include "board/BlockGuide.h"
 #include "scene/BigNumDialog.h"
 #include "scene/HammerDialog.h"

@@ -1,4 +1,4 @@
-#include "PolishFixture.h"
+#include "support/PolishFixture.h"
 #include "screens/HammerPanel.h"
 
 namespace polish_test {

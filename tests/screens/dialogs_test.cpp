@@ -1,5 +1,5 @@
 // The milestone and rating dialogs through the real scene.
-#include "TutorialFixture.h"
+#include "support/TutorialFixture.h"
 
 namespace tutorial_test {
 namespace {

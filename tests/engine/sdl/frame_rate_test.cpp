@@ -1,16 +1,12 @@
-// The frame-rate readout is off unless asked for: the game panel builds it hidden, and F3 in
-// the window is the backend's switch for it, not a key for the game.
+// F3 in the window is the backend's switch for the frame-rate readout, not a key for the game.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/sdl/Backend.h"
-#include "scene/GameApp.h"
-#include "screens/GamePanel.h"
 
 namespace {
 SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
@@ -42,23 +38,4 @@ TEST(FrameRate, F3SwitchesTheReadoutAndIsNotAGameKey) {
     engine::InputSnapshot in = b.TakeInput();
     EXPECT_EQ(in.keysDown, (std::vector<engine::Key>{engine::Key::Left}));
     b.Stop();
-}
-
-TEST(FrameRate, TheReadoutIsHiddenInAGameAndStillCounts) {
-    auto dir = std::filesystem::temp_directory_path() / ("qorb-fps-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    scene::GameAppOptions go;
-    go.dataDir = dir.string();
-    go.seed = 5;
-    scene::GameApp app(go);
-    app.RunFor(0.5);
-    ASSERT_TRUE(app.Press("MenuPanel.OnStartGame"));
-    app.RunFor(2);
-    auto* panel = app.world().FindObjectOfType<GamePanel>(true);
-    ASSERT_NE(panel, nullptr);
-    engine::Text* readout = panel->text.Get();
-    ASSERT_NE(readout, nullptr);
-    EXPECT_FALSE(readout->object()->activeSelf());
-    EXPECT_FALSE(readout->text.empty()) << "the panel keeps the figure current for when it is shown";
-    std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,4 @@
-#include "FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "bridge/TavrelNative.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
