@@ -286,7 +286,10 @@ void Block::EndTouch(Vec3 pos) {
     Vec2 d = localPosMouseDown;
     Vec2 delta = p - d;
     bool same = delta.x * delta.x + delta.y * delta.y < 1e-10f;
-    bool partner = HasLivePartner();
+    // In hammer mode a gesture names the cell whose block goes, by one rule whatever is
+    // falling: a pair's leader keeps off lane 0 when it steers, but the hammer's tap on lane 0
+    // must name lane 0, or a block there could never be removed and play would stand still.
+    bool partner = !boardlinks::IsUseHammer() && HasLivePartner();
 
     if (p.x >= 3.9f && same) {
         MoveYIndex = 5;

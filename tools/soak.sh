@@ -3,26 +3,59 @@
 # on any violation of the board's invariants, any crash, sanitizer report or leak.
 #
 #   bash tools/soak.sh [GAMES] [SEED]
+#   bash tools/soak.sh --greedy N --random M [--seed S] [--build DIR]
 #
 # GAMES (default 20) are shared between the two policies, greedy and random, which play at the
-# same time. Each run's output (violations, then the summary line) is kept in
-# <build>/soak/<policy>.log and its summary is printed.
+# same time; --greedy and --random give each its own count instead. Each run's output
+# (violations, then the summary line) is kept in <build>/soak/<policy>.log and its summary is
+# printed.
 #
-# Environment: QORB_SOAK_BUILD, the sanitizer build folder (default build/asan, the one
-# tools/test.sh makes; it is configured here when missing).
+# --build DIR (or QORB_SOAK_BUILD) plays in another configured build folder, e.g. build/release,
+# the build a player gets, where thousands of games take seconds. The default, build/asan, is
+# the sanitizer build tools/test.sh makes; it is configured here when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-games=${1:-20}
-seed=${2:-1}
-if ! [[ "$games" =~ ^[0-9]+$ ]] || [ "$games" -lt 1 ] || ! [[ "$seed" =~ ^[0-9]+$ ]]; then
-  echo "usage: bash tools/soak.sh [GAMES] [SEED]" >&2
+usage() {
+  echo "usage: bash tools/soak.sh [GAMES] [SEED] | --greedy N --random M [--seed S] [--build DIR]" >&2
   exit 2
-fi
+}
+number() { [[ "${1:-}" =~ ^[0-9]+$ ]] || usage; }
 
+games=20
+seed=1
+greedy=
+random=
 build=${QORB_SOAK_BUILD:-build/asan}
+positional=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --greedy) number "${2:-}"; greedy=$2; shift 2 ;;
+    --random) number "${2:-}"; random=$2; shift 2 ;;
+    --seed) number "${2:-}"; seed=$2; shift 2 ;;
+    --build) [ -n "${2:-}" ] || usage; build=$2; shift 2 ;;
+    -*) usage ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+[ ${#positional[@]} -le 2 ] || usage
+if [ ${#positional[@]} -ge 1 ]; then number "${positional[0]}"; games=${positional[0]}; fi
+if [ ${#positional[@]} -ge 2 ]; then number "${positional[1]}"; seed=${positional[1]}; fi
+if [ -z "$greedy$random" ]; then
+  [ "$games" -ge 1 ] || usage
+  greedy=$(( (games + 1) / 2 ))
+  random=$(( games - greedy ))
+fi
+greedy=${greedy:-0}
+random=${random:-0}
+[ $(( greedy + random )) -ge 1 ] || usage
+
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  if [ "$build" != build/asan ]; then
+    echo "soak: $build is not a configured build folder" >&2
+    exit 2
+  fi
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQORB_SANITIZE=ON -DQORB_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target qorb-sim >/dev/null
@@ -31,8 +64,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/soak"
 
-greedy=$(( (games + 1) / 2 ))
-random=$(( games - greedy ))
 pids=()
 names=()
 run() {  # policy games
@@ -40,7 +71,7 @@ run() {  # policy games
   pids+=($!)
   names+=("$1")
 }
-run greedy "$greedy"
+[ "$greedy" -gt 0 ] && run greedy "$greedy"
 [ "$random" -gt 0 ] && run random "$random"
 
 failed=0

@@ -13,8 +13,11 @@ cmake --build build/release -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A short soak (the bot plays 20 whole games under the sanitizers, failing on any violation,
-# crash or leak) and a short run of every fuzz target; the long runs are in the README.
+# crash or leak), then a long one in the Release build (3000 games in about a minute: enough to
+# meet a game that stands still in only one game of 2000), and a short run of every fuzz
+# target; the longer runs are in the README.
 bash tools/soak.sh 20
+bash tools/soak.sh --build build/release --greedy 1000 --random 2000 --seed 8
 bash tools/fuzz.sh "${QORB_FUZZ_SECONDS:-60}"
 # The browser build and its tests in Chromium (screenshots kept in build/web-test/).
 bash tools/web.sh --test
