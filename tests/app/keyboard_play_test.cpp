@@ -11,6 +11,7 @@
 #include "engine/sdl/KeySwipes.h"
 #include "persistence/GameUser.h"
 #include "scene/GameApp.h"
+#include "support/Boards.h"
 
 using namespace engine;
 
@@ -19,13 +20,7 @@ struct KeyboardGame {
     scene::GameApp app;
     sdl::InputMapper input;
     sdl::KeySwipes swipes;
-    static scene::GameAppOptions Options() {
-        scene::GameAppOptions o;
-        o.seed = 3;
-        o.storedUser = [](GameUser& u) { u.guideStep = 6; };
-        return o;
-    }
-    KeyboardGame() : app(Options()) {
+    KeyboardGame() : app({.seed = 3, .storedUser = support::PastTutorial()}) {
         Audio::SetBackend(std::make_unique<NullAudioBackend>());
         input.SetGeometry(720, 1280, 720, 1280, {0, 0, 720, 1280});
     }

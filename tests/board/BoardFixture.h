@@ -2,13 +2,10 @@
 // The board built into a fresh world, stepped at 1/60 s, with taps and swipes injected at the
 // screen pixels of board points through the real camera.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "board/Block.h"
 #include "board/BoardLinks.h"
@@ -16,10 +13,12 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "engine/Engine.h"
-#include "bridge/TavrelAdsInstance.h"
 #include "persistence/GameUser.h"
 #include "presentation/AudioSystem.h"
 #include "scene/Board.h"
+#include "scene/GameApp.h"
+#include "support/Statics.h"
+#include "support/TempDir.h"
 
 namespace boardtest {
 
@@ -27,28 +26,15 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-// Cell centre in the board frame.
-inline Vec2 CellPos(int row, int lane) { return {-3.25f + 1.3f * lane, 4.55f - 1.3f * row}; }
+// Cell centre in the board frame, where the scene puts it.
+inline Vec2 CellPos(int row, int lane) { return scene::GameApp::CellCentre(row, lane); }
 
-inline void ResetBoardStatics() {
-    GetPosition::ResetStatics();
-    Block::ResetStatics();
-    GameMain::ResetStatics();
-    MoveControl::ResetStatics();
-    boardlinks::ResetStandIns();
-    com::tavrel::TavrelAdsInstance::ResetForTests();
-    GameUser::ResetInstance();
-}
-
-// A preference file of the test's own, so that saves never touch the player's.
-inline std::string TestPrefsPath() {
-    auto dir = std::filesystem::temp_directory_path() / "qorb-board-tests";
-    std::filesystem::create_directories(dir);
-    return (dir / ("prefs-" + std::to_string(::getpid()) + ".json")).string();
-}
+using support::ResetBoardStatics;
 
 class BoardTest : public ::testing::Test {
 protected:
+    // A preference file of the test's own, so that saves never touch the player's.
+    support::TempDir data{"board"};
     std::unique_ptr<engine::World> world;
     scene::BoardParts parts;
     engine::NullAudioBackend* audio = nullptr;
@@ -60,7 +46,7 @@ protected:
         ResetBoardStatics();
         engine::Rng::SetSeedOverride(12345u);
         engine::Application::platform = engine::RuntimePlatform::Android;
-        engine::PlayerPrefs::Open(TestPrefsPath());
+        engine::PlayerPrefs::Open(data / "prefs.json");
         engine::PlayerPrefs::DeleteAll();
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
@@ -83,7 +69,6 @@ protected:
         engine::Audio::SetBackend(nullptr);
         engine::PlayerPrefs::DeleteAll();
         engine::PlayerPrefs::Close();
-        std::filesystem::remove(TestPrefsPath());
     }
 
     GameUser& user() { return *GameUser::Instance(); }

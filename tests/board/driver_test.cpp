@@ -4,9 +4,12 @@
 #include "BoardFixture.h"
 #include "engine/Prefs.h"
 #include "presentation/TextWidget.h"
+#include "support/Boards.h"
 
 namespace boardtest {
 namespace {
+
+using support::Cell;
 
 // A restart of the application with the record as it stands.
 class RestartTest : public BoardTest {
@@ -23,14 +26,6 @@ protected:
         parts.driver->MyScorceText = score;
         parts.driver->bestScorce = best;
         world->StepFixed();
-    }
-    static BlockInfo Cell(int row, int lane, std::string num) {
-        BlockInfo b;
-        b.x = row;
-        b.y = lane;
-        b.num = std::move(num);
-        b.localPosition = CellPos(row, lane);
-        return b;
     }
     engine::Text* score = nullptr;
     engine::Text* best = nullptr;

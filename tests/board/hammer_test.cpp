@@ -1,18 +1,20 @@
 // The hammer's removal on the board, armed through its dialog in the real scene: an empty cell
-// removes nothing, a removal under a column lets it fall and merge, a hammer armed while a
-// landing is resolved, and a tap during a spawn's slide on the block that spawned it.
-#include "support/TutorialFixture.h"
+// removes nothing, a removal under a column lets it fall and merge, and a hammer armed while a
+// landing is resolved still reaches the board.
+#include "screens/HammerPanel.h"
+#include "support/Boards.h"
+#include "support/BootedApp.h"
 
-namespace tutorial_test {
 namespace {
 
-class HammerTest : public GameTest {};
+using engine::Vec2;
+using support::Cell;
+using support::SmallBoard;
 
-// Two blocks in lane 0 and one in lane 5: the spawned block falls in lane 2 or 3, clear of them.
-std::vector<BlockInfo> SmallBoard() { return {Cell(7, 0, "2"), Cell(6, 0, "16"), Cell(7, 5, "32")}; }
+class HammerTest : public support::BootedApp {};
 
 TEST_F(HammerTest, AnEmptyCellRemovesNothingAndTheNextOccupiedCellLosesItsBlock) {
-    Boot(6, SmallBoard());
+    BootSaved(6, SmallBoard());
     Start();
     Block* falling = Falling();
     ASSERT_NE(falling, nullptr);
@@ -40,7 +42,7 @@ TEST_F(HammerTest, AnEmptyCellRemovesNothingAndTheNextOccupiedCellLosesItsBlock)
 TEST_F(HammerTest, RemovalUnderAColumnLetsItFallAndMerge) {
     // Lane 0 holds 2 under 8, 4, 32; an 8 rests beside the 2. Smashing the 2 drops the column
     // by one row, and its 8 merges with the one beside it.
-    Boot(6, {Cell(7, 0, "2"), Cell(6, 0, "8"), Cell(5, 0, "4"), Cell(4, 0, "32"), Cell(7, 1, "8")});
+    BootSaved(6, {Cell(7, 0, "2"), Cell(6, 0, "8"), Cell(5, 0, "4"), Cell(4, 0, "32"), Cell(7, 1, "8")});
     Start();
     OpenHammerDialog();
     UseHammer();
@@ -56,16 +58,14 @@ TEST_F(HammerTest, RemovalUnderAColumnLetsItFallAndMerge) {
 
 TEST_F(HammerTest, ArmedWhileALandingIsResolvedTheTapStillReachesTheBoard) {
     // The two 4s merge as soon as play resumes; the hammer is armed before that merge ends.
-    Boot(6, {Cell(7, 0, "4"), Cell(7, 1, "4"), Cell(7, 5, "32")});
-    ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
-    ASSERT_TRUE(app->RunUntil([&] { return ui()->meunPanel->oldGameMask && ui()->meunPanel->oldGameMask->activeSelf(); }, 2.0));
-    app->TapBoard(GameApp::CellCentre(4, 0));
+    BootSaved(6, {Cell(7, 0, "4"), Cell(7, 1, "4"), Cell(7, 5, "32")});
+    TapToStart();
     ASSERT_TRUE(app->RunUntil([] { return MoveControl::isMergeing; }, 1.0));
     ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
     ASSERT_TRUE(app->Press("HammerPanel.OnVideoHammer"));
     ASSERT_TRUE(HammerPanel::IsUseHammer);
     ASSERT_TRUE(MoveControl::isMergeing);  // armed while the landing is still being resolved
-    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Running(); }, 2.0));
+    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Playing(); }, 2.0));
     Settle();
     EXPECT_EQ(At(7, 0), "8");
 
@@ -82,4 +82,3 @@ TEST_F(HammerTest, ArmedWhileALandingIsResolvedTheTapStillReachesTheBoard) {
 }
 
 }  // namespace
-}  // namespace tutorial_test

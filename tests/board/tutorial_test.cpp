@@ -1,14 +1,18 @@
 // The tutorial played through the real scene: each step's accepted and refused gestures, the
 // column and the scripted fall, the insert, the wipe and the first real game, and a player who
 // leaves in the middle of it.
-#include "support/TutorialFixture.h"
-
 #include "board/BlockGuide.h"
+#include "screens/MenuPanel.h"
+#include "screens/PausePanel.h"
+#include "support/Boards.h"
+#include "support/BootedApp.h"
 
-namespace tutorial_test {
 namespace {
 
-class TutorialTest : public GameTest {
+using engine::Vec2;
+using scene::GameApp;
+
+class TutorialTest : public support::BootedApp {
 protected:
     // The tutorial block's lane and row, and the step.
     void ExpectBlock(int step, int row, int lane) {
@@ -39,7 +43,7 @@ protected:
 };
 
 TEST_F(TutorialTest, FirstThreeStepsTakeOnlyTheirGesture) {
-    Boot(0);
+    BootSaved(0);
     Start();
     ExpectBlock(0, 0, 3);
     EXPECT_TRUE(HintShown(&GamePanel::Hand));
@@ -99,7 +103,7 @@ TEST_F(TutorialTest, FirstThreeStepsTakeOnlyTheirGesture) {
 }
 
 TEST_F(TutorialTest, SwipeDownBuildsTheColumnAndTheScriptedBlockFallsToRowFour) {
-    Boot(3);
+    BootSaved(3);
     Start();
     ExpectBlock(3, 0, 2);
     SwipeDown();
@@ -144,7 +148,7 @@ TEST_F(TutorialTest, SwipeDownBuildsTheColumnAndTheScriptedBlockFallsToRowFour) 
 }
 
 TEST_F(TutorialTest, InsertEndsTheTutorialWipesTheBoardAndStartsTheFirstGame) {
-    Boot(5);
+    BootSaved(5);
     Start();
     ASSERT_EQ(At(4, 2), "2");
     ASSERT_EQ(At(4, 3), "2");
@@ -186,7 +190,7 @@ TEST_F(TutorialTest, InsertEndsTheTutorialWipesTheBoardAndStartsTheFirstGame) {
 }
 
 TEST_F(TutorialTest, ANewPlayerPlaysFromTheFirstStepIntoTheFirstGame) {
-    Boot(0);
+    BootSaved(0);
     Start();
     SwipeLeft();
     SwipeRight();
@@ -206,7 +210,7 @@ TEST_F(TutorialTest, ANewPlayerPlaysFromTheFirstStepIntoTheFirstGame) {
 
 // A player who leaves comes back to the step they left, and can complete it.
 TEST_F(TutorialTest, RestartInStepTwoShowsTheBlockAtTheTopOfLaneThreeAndTheTapHint) {
-    Boot(0);
+    BootSaved(0);
     Start();
     SwipeLeft();
     SwipeRight();
@@ -223,7 +227,7 @@ TEST_F(TutorialTest, RestartInStepTwoShowsTheBlockAtTheTopOfLaneThreeAndTheTapHi
 }
 
 TEST_F(TutorialTest, RestartInStepFourBringsTheColumnBackAndTheScriptedFall) {
-    Boot(3);
+    BootSaved(3);
     Start();
     SwipeDown();
     ASSERT_TRUE(app->RunUntil([&] { return user()->guideStep == 4; }, 1.0));
@@ -245,13 +249,13 @@ TEST_F(TutorialTest, RestartInStepFiveLetsTheSwipeFinishTheTutorial) {
     for (bool played : {true, false}) {
         SCOPED_TRACE(played ? "after playing to step 5" : "with no saved board");
         if (played) {
-            Boot(4);
+            BootSaved(4);
             Start();
             ASSERT_TRUE(app->RunUntil([&] { return user()->guideStep == 5; }, 7.0));
             app->Relaunch();
             app->Step();
         } else {
-            Boot(5);
+            BootSaved(5);
         }
         Start();
         EXPECT_EQ(user()->guideStep, 5);
@@ -265,7 +269,7 @@ TEST_F(TutorialTest, RestartInStepFiveLetsTheSwipeFinishTheTutorial) {
 }
 
 TEST_F(TutorialTest, LeavingDuringTheLastSlideStartsTheFirstGameOnAnEmptyBoard) {
-    Boot(5);
+    BootSaved(5);
     Start();
     SwipeRight();
     ASSERT_EQ(user()->guideStep, 6);
@@ -280,12 +284,12 @@ TEST_F(TutorialTest, LeavingDuringTheLastSlideStartsTheFirstGameOnAnEmptyBoard) 
 }
 
 TEST_F(TutorialTest, RestartFromThePauseDialogKeepsTheStep) {
-    Boot(5);
+    BootSaved(5);
     Start();
     app->PressBack();
     ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->pausePanel); }, 1.0));
     ASSERT_TRUE(app->Press("PausePanel.OnRestart"));
-    ASSERT_TRUE(app->RunUntil([&] { return Running() && !Shown(ui()->pausePanel); }, 2.0));
+    ASSERT_TRUE(app->RunUntil([&] { return Playing() && !Shown(ui()->pausePanel); }, 2.0));
     app->Step();
     EXPECT_EQ(user()->guideStep, 5);
     EXPECT_EQ(LiveBlocks(), 7);
@@ -294,7 +298,7 @@ TEST_F(TutorialTest, RestartFromThePauseDialogKeepsTheStep) {
 }
 
 TEST_F(TutorialTest, HomeFromThePauseDialogAndStartAgainContinuesTheStep) {
-    Boot(2);
+    BootSaved(2);
     Start();
     app->PressBack();
     ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->pausePanel); }, 1.0));
@@ -303,11 +307,10 @@ TEST_F(TutorialTest, HomeFromThePauseDialogAndStartAgainContinuesTheStep) {
     // The menu's start brings the paused tutorial back (there is no start prompt to do it), and
     // its own tap does not count as the step's tap.
     ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
-    ASSERT_TRUE(app->RunUntil([&] { return Running() && !Shown(ui()->meunPanel); }, 2.0));
+    ASSERT_TRUE(app->RunUntil([&] { return Playing() && !Shown(ui()->meunPanel); }, 2.0));
     ExpectBlock(2, 0, 3);
     Tap(5, 2);
     ExpectBlock(3, 0, 2);
 }
 
 }  // namespace
-}  // namespace tutorial_test

@@ -8,25 +8,14 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
-namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("qorb-prefs-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-}  // namespace
-
 TEST(Prefs, CrashBetweenTempWriteAndRenameKeepsOldValues) {
-    TempDir dir;
-    std::string file = (dir.path / "prefs.json").string();
+    support::TempDir dir("prefs");
+    std::string file = dir / "prefs.json";
     {
         PreferenceStore s(file);
         s.Load();
@@ -59,8 +48,8 @@ TEST(Prefs, CrashBetweenTempWriteAndRenameKeepsOldValues) {
 }
 
 TEST(Prefs, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
-    TempDir dir;
-    std::string file = (dir.path / "prefs.json").string();
+    support::TempDir dir("prefs");
+    std::string file = dir / "prefs.json";
     for (const char* bad : {"{\"key_a\": 1}", "not json at all", "[\"list\"]"}) {
         { std::ofstream(file, std::ios::trunc) << bad; }
         PreferenceStore s(file);
@@ -68,7 +57,7 @@ TEST(Prefs, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_TRUE(s.entries().empty());
     }
     int kept = 0;
-    for (auto& e : fs::directory_iterator(dir.path))
+    for (auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0) ++kept;
     EXPECT_EQ(kept, 3) << "each unreadable text is kept, none overwritten";
 }
@@ -76,8 +65,8 @@ TEST(Prefs, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
 // One entry of another type (a number, a list, null, an object) is left out on its own; every
 // text entry is kept, and the file as it was is kept aside so nothing is lost.
 TEST(Prefs, AWrongTypedEntryIsLeftOutAloneAndTheFileIsKeptAside) {
-    TempDir dir;
-    std::string file = (dir.path / "prefs.json").string();
+    support::TempDir dir("prefs");
+    std::string file = dir / "prefs.json";
     const std::string text =
         R"({"key_useInfo":"{\"guideStep\":6}","key_useInfo_s":"abc","key_other":5,"key_sound":"false",)"
         R"("key_list":[1],"key_none":null,"key_obj":{"a":"b"},"key_refusenotification":"true"})";
@@ -112,8 +101,8 @@ TEST(Prefs, AWrongTypedEntryIsLeftOutAloneAndTheFileIsKeptAside) {
 // A file that is there but cannot be read is not written over: what it holds is unknown. Here
 // the preference file is a link to a file whose first byte cannot be read even by root.
 TEST(Prefs, AFileThatCannotBeReadIsNeverReplaced) {
-    TempDir dir;
-    std::string file = (dir.path / "prefs.json").string();
+    support::TempDir dir("prefs");
+    std::string file = dir / "prefs.json";
     fs::create_symlink("/proc/self/mem", file);
     PreferenceStore s(file);
     EXPECT_FALSE(s.Load());

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "host/DesktopHost.h"
 #include "persistence/Localization.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using com::tavrel::TavrelAds;
@@ -22,20 +23,13 @@ using host::DesktopHost;
 
 namespace {
 struct HostFixture : ::testing::Test {
-    std::string dir;
+    support::TempDir tmp{"host"};
+    std::string dir = tmp / "data";  // not made yet, as on a first run
     RuntimePlatform saved = Application::platform;
-    void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("qorb-host-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        Application::platform = RuntimePlatform::Desktop;
-    }
+    void SetUp() override { Application::platform = RuntimePlatform::Desktop; }
     void TearDown() override {
         Application::platform = saved;
         host::Host::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
     }
     DesktopHost Make(std::string language = "") {
         DesktopHost::Config c;

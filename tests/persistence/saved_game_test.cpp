@@ -21,6 +21,8 @@
 #include "host/DesktopHost.h"
 #include "persistence/GameUser.h"
 #include "scene/GameApp.h"
+#include "support/Boards.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -33,14 +35,7 @@ scene::GameAppOptions TwoBlockGame() {
         u.MyScorce = 40;
         u.bestRecord = 500;
         u.curMaxNum = 16;
-        for (auto [lane, num] : {std::pair{0, "8"}, std::pair{1, "16"}}) {
-            BlockInfo b;
-            b.x = 7;
-            b.y = lane;
-            b.localPosition = scene::GameApp::CellCentre(7, lane);
-            b.num = num;
-            u.LocalAllGOInfo.push_back(b);
-        }
+        u.LocalAllGOInfo = {support::Cell(7, 0, "8"), support::Cell(7, 1, "16")};
     };
     return o;
 }
@@ -152,9 +147,8 @@ void ChangeAndLeave(scene::GameApp& app) {
 // A data folder that cannot be written to (here: its path runs through a regular file, which
 // holds for root too): the player is told once, with the path and the reason.
 TEST(FailedSave, AFolderThatCannotBeWrittenIsToldOnceWithThePathAndTheReason) {
-    char tmpl[] = "/tmp/qorb-nosave-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string base = tmpl;
+    support::TempDir folder("nosave");
+    const std::string base = folder.path();
     { std::ofstream(base + "/not-a-folder") << "x"; }
     const std::string data = base + "/not-a-folder/data";
 
@@ -183,15 +177,13 @@ TEST(FailedSave, AFolderThatCannotBeWrittenIsToldOnceWithThePathAndTheReason) {
         app.Quit();
         EXPECT_TRUE(Notices(desktop).empty());
     }
-    std::filesystem::remove_all(base);
 }
 
 // A full disk, as a file-size limit in a process of its own: the save fails, the last good file
 // stays as it was, the next saves try again, and the player is told when saving works again.
 TEST(FailedSave, AFullDiskKeepsTheLastGoodFileAndSaysWhenSavingWorksAgain) {
-    char tmpl[] = "/tmp/qorb-fulldisk-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string data = tmpl;
+    support::TempDir folder("fulldisk");
+    const std::string data = folder.path();
     const std::string prefs = data + "/prefs.json";
     scene::GameAppOptions o = TwoBlockGame();
     o.storedUser = nullptr;
@@ -279,7 +271,6 @@ TEST(FailedSave, AFullDiskKeepsTheLastGoodFileAndSaysWhenSavingWorksAgain) {
     app.Step();
     EXPECT_EQ(std::to_string(GameUser::Instance()->keepStars), stars);
     EXPECT_EQ(BoardLabels(), kSaved);
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 // the floating text and its pool, the smoke puffs and their pools, the particle effect's end,
 // the camera zoom in real time and the particle system kept running in slowed time.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <functional>
 
 #include "board/Block.h"
 #include "board/GameMain.h"
@@ -20,29 +19,24 @@
 #include "presentation/UnscaledTimeParticle.h"
 #include "scene/Board.h"
 #include "scene/EffectsScene.h"
+#include "support/Statics.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
 struct EffectsScene : ::testing::Test {
-    std::string dir;
+    support::TempDir dir{"effects"};
     std::unique_ptr<World> w;
     scene::BoardParts parts;
 
     static void ResetStatics() {
-        GetPosition::ResetStatics();
-        Block::ResetStatics();
-        GameMain::ResetStatics();
-        MoveControl::ResetStatics();
+        support::ResetBoardStatics();
         EffectWidget::ResetStatics();
-        GameUser::ResetInstance();
     }
     void SetUp() override {
-        char tmpl[] = "/tmp/qorb-effects-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
-        PlayerPrefs::Open(dir + "/prefs.json");
+        Application::SetPersistentDataPath(dir.path());
+        PlayerPrefs::Open(dir / "prefs.json");
         ResetStatics();
         GameUser::Instance()->guideStep = 6;
         w = std::make_unique<World>();
@@ -54,8 +48,6 @@ struct EffectsScene : ::testing::Test {
         w.reset();
         ResetStatics();
         PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // A text effect made the way the driver's factory makes one.
     TextWidget* NewText(Color c) {

@@ -29,20 +29,16 @@
 #include "screens/GamePanel.h"
 #include "screens/HammerPanel.h"
 #include "screens/UIManager.h"
+#include "support/Boards.h"
+#include "support/Offscreen.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using engine::Object;
 using scene::GameApp;
 
-BlockInfo Cell(int row, int lane, const std::string& num) {
-    BlockInfo b;
-    b.localPosition = GameApp::CellCentre(row, lane);
-    b.num = num;
-    b.x = row;
-    b.y = lane;
-    return b;
-}
+using support::Cell;
 
 struct Shot {
     const char* language;
@@ -59,12 +55,7 @@ void PrintTo(const Shot& s, std::ostream* os) { *os << s.language << " at " << s
 class Screens : public ::testing::TestWithParam<Shot> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        engine::sdl::BackendOptions o;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        o.software = true;
-        o.audio = false;
+        engine::sdl::BackendOptions o = support::DummyWindow(GetParam().width, GetParam().height);
         o.vsync = false;
         o.pace = false;
         std::string err;
@@ -74,23 +65,15 @@ protected:
     void TearDown() override {
         app_.reset();
         backend_.Stop();
-        if (shots_.empty()) std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("qorb-screens-" + std::to_string(::getpid())));
     }
 
     void Boot(std::vector<BlockInfo> cells, std::function<void(GameUser&)> more = {}, int step = 6) {
-        scene::GameAppOptions go;
-        go.seed = 77;
-        go.language = GetParam().language;
-        go.screenWidth = backend_.screenWidth();
-        go.screenHeight = backend_.screenHeight();
-        go.storedUser = [cells, more, step](GameUser& u) {
-            u.guideStep = step;
-            u.bestRecord = 18432;
-            u.LocalAllGOInfo = cells;
-            if (more) more(u);
-        };
-        app_ = std::make_unique<GameApp>(std::move(go));
-        backend_.Attach(app_->world());
+        app_ = support::GameOn(backend_, {.language = GetParam().language,
+                                          .seed = 77,
+                                          .storedUser = support::Saved(step, std::move(cells), [more](GameUser& u) {
+                                              u.bestRecord = 18432;
+                                              if (more) more(u);
+                                          })});
         Frames(0.3);
     }
     void Frames(double seconds) {
@@ -102,7 +85,7 @@ protected:
     // temporary file; returns the file's path.
     std::string Save(const std::string& what) {
         std::string dir = shots_;
-        if (dir.empty()) dir = (std::filesystem::temp_directory_path() / ("qorb-screens-" + std::to_string(::getpid()))).string();
+        if (dir.empty()) dir = unseen_.path();
         std::filesystem::create_directories(dir);
         std::string path = dir + "/" + what + "_" + Name(GetParam()) + ".png";
         EXPECT_TRUE(engine::Application::CaptureScreenshot(path));
@@ -143,6 +126,7 @@ protected:
     engine::sdl::Backend backend_;
     std::unique_ptr<GameApp> app_;
     std::string shots_;
+    support::TempDir unseen_{"screens"};  // where the pictures go when nobody asked for them
 };
 
 TEST_P(Screens, MenuGameAndHowToPlay) {

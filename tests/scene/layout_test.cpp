@@ -1,9 +1,11 @@
 // The game screen's layout at the three screen shapes the screen manager adapts to: 9:16 (the
 // authored layout), 1:2 (tall) and 3:4 (wide), measured in screen pixels (origin bottom left).
-#include "support/PolishFixture.h"
+#include "support/BootedApp.h"
 
-namespace polish_test {
 namespace {
+
+using engine::Object;
+using engine::Vec2;
 
 struct Shape {
     const char* name;
@@ -13,18 +15,9 @@ const Shape kShapes[] = {{"9:16", 720, 1280}, {"1:2", 720, 1440}, {"3:4", 720, 9
 
 using engine::Rect;
 
-class LayoutTest : public PolishTest {
+class LayoutTest : public support::BootedApp {
 protected:
-    void BootAt(const Shape& s) {
-        app.reset();
-        scene::GameAppOptions o;
-        o.seed = 3;
-        o.screenWidth = s.w;
-        o.screenHeight = s.h;
-        o.storedUser = [](GameUser& u) { u.guideStep = 6; };
-        app = std::make_unique<scene::GameApp>(std::move(o));
-        app->Step();
-    }
+    void BootAt(const Shape& s) { Boot({.seed = 3, .screenWidth = s.w, .screenHeight = s.h, .storedUser = support::PastTutorial()}); }
     // The screen rect of a world sprite.
     Rect OnScreen(const Object* o) const {
         auto* sr = o->GetComponent<engine::SpriteRenderer>();
@@ -134,4 +127,3 @@ TEST_F(LayoutTest, EveryDialogFitsA34ScreenAndTheDailyListClearsTheStarCounter) 
 }
 
 }  // namespace
-}  // namespace polish_test

@@ -5,44 +5,34 @@
 #include <string>
 #include <vector>
 
-#include "support/PolishFixture.h"
 #include "board/BlockGuide.h"
 #include "scene/BigNumDialog.h"
 #include "scene/HammerDialog.h"
 #include "screens/BigNumPanel.h"
 #include "screens/HammerPanel.h"
+#include "support/Boards.h"
+#include "support/BootedApp.h"
 
-namespace polish_test {
 namespace {
 
-BlockInfo Cell(int row, int lane, const std::string& num) {
-    BlockInfo b;
-    b.localPosition = scene::GameApp::CellCentre(row, lane);
-    b.num = num;
-    b.x = row;
-    b.y = lane;
-    return b;
-}
+using engine::Object;
+using support::Cell;
 
-class LookTest : public PolishTest {
+class LookTest : public support::BootedApp {
 protected:
-    void BootWith(std::vector<BlockInfo> cells, std::function<void(GameUser&)> more = {}) {
-        Boot([cells, more](GameUser& u) {
-            u.LocalAllGOInfo = cells;
-            if (more) more(u);
-        });
+    // Past the tutorial, with the saved board `cells` and `more`'s edits of the record.
+    void BootWith(std::vector<BlockInfo> cells = {}, support::Record more = {}) {
+        Boot({.seed = 12345, .storedUser = support::Saved(6, std::move(cells), std::move(more))});
     }
     void Play() {
         TapToStart();
         app->RunFor(0.6);
     }
-    UIManager* ui() { return UIManager::selfInstance; }
     Object* Find(const std::string& path) {
         Object* o = ui()->canvas->object()->Find(path);
         EXPECT_NE(o, nullptr) << path;
         return o;
     }
-    static bool Shown(const Object* o) { return o && o->ActiveInHierarchy(); }
     // The board's picture of a number.
     static engine::Sprite BoardPicture(int n) { return GetPosition::MyselfInstance->NumSprite.at(n); }
     // Positions in the frame's draw list of the items an object (or anything under it) draws.
@@ -71,7 +61,7 @@ void PrintTo(const Drawn& d, std::ostream* os) { *os << d.where << " shows " << 
 class BoardPalette : public LookTest, public ::testing::WithParamInterface<Drawn> {};
 
 TEST_P(BoardPalette, BlocksOffTheBoardUseTheBoardsPictures) {
-    Boot();
+    BootWith();
     Object* o = Find(GetParam().where);
     ASSERT_NE(o, nullptr);
     auto* image = o->GetComponent<engine::Image>();
@@ -198,11 +188,7 @@ TEST(HammerClock, ReadsAsMinutesAndSeconds) {
 // In the tutorial's swipe-down step the arrow stands in the lane of the block it asks to drop,
 // between the block and where the hand's swipe ends.
 TEST_F(LookTest, TheSwipeDownArrowStandsInTheBlocksLane) {
-    scene::GameAppOptions o;
-    o.seed = 5;
-    o.storedUser = [](GameUser& u) { u.guideStep = 3; };
-    app = std::make_unique<scene::GameApp>(std::move(o));
-    app->Step();
+    Boot({.seed = 5, .storedUser = support::Saved(3, {})});
     ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
     app->RunFor(1.0);
     GamePanel* gp = ui()->gamePanel.Get();
@@ -212,7 +198,7 @@ TEST_F(LookTest, TheSwipeDownArrowStandsInTheBlocksLane) {
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->curYIndex, 2);
     const engine::Vec3 a = arrow->position(), b = block->object()->position();
-    const float halfLane = 1.3f / 2;
+    const float halfLane = (scene::GameApp::CellCentre(0, 1).x - scene::GameApp::CellCentre(0, 0).x) / 2;
     EXPECT_LT(std::fabs(a.x - b.x), halfLane) << "the arrow at x " << a.x << ", the block at " << b.x;
     EXPECT_LT(a.y, b.y);
     EXPECT_GT(a.y, BlockGuide::HandDownTarget().y);
@@ -261,4 +247,3 @@ TEST_F(LookTest, TheBoardsBackingIsDrawnInNineSlicesHeadless) {
 }
 
 }  // namespace
-}  // namespace polish_test

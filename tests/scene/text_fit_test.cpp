@@ -20,6 +20,7 @@
 #include "persistence/LocalizationText.h"
 #include "scene/GameApp.h"
 #include "screens/UIManager.h"
+#include "support/BootedApp.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ using engine::Rect;
 
 const char* const kLanguages[] = {"en", "fr", "de", "it", "es", "pt", "ja", "ko", "zh-Hans", "zh-Hant", "ru", "id"};
 
-class TextFit : public ::testing::Test {
+class TextFit : public support::BootedApp {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(TTF_Init(), 0);
@@ -40,19 +41,14 @@ protected:
         fonts_.reset();
         TTF_Quit();
     }
-    void SetUp() override { BootAt(720, 1280); }
-    void BootAt(int width, int height) {
-        app_.reset();
-        engine::Audio::SetBackend(std::make_unique<engine::NullAudioBackend>());
-        scene::GameAppOptions o;
-        o.screenWidth = width;
-        o.screenHeight = height;
-        o.storedUser = [](GameUser& u) { u.guideStep = 6; };
-        app_ = std::make_unique<scene::GameApp>(std::move(o));
-        app_->Step();
-        canvas_ = UIManager::selfInstance->canvas->object();
+    void SetUp() override {
+        BootedApp::SetUp();
+        BootAt(720, 1280);
     }
-    void TearDown() override { app_.reset(); }
+    void BootAt(int width, int height) {
+        Boot({.screenWidth = width, .screenHeight = height, .storedUser = support::PastTutorial()});
+        canvas_ = ui()->canvas->object();
+    }
 
     Object* Find(const std::string& path) const {
         Object* o = canvas_->Find(path);
@@ -103,7 +99,6 @@ protected:
     static float Right(const Rect& r) { return r.x + r.w; }
 
     static std::unique_ptr<engine::sdl::FontSet> fonts_;
-    std::unique_ptr<scene::GameApp> app_;
     Object* canvas_ = nullptr;
 };
 std::unique_ptr<engine::sdl::FontSet> TextFit::fonts_;
@@ -281,7 +276,10 @@ const Aspect kAspects[] = {{"9_16", 720, 1280}, {"9_19_5", 720, 1560}, {"3_4", 7
 
 class EveryCaption : public TextFit, public ::testing::WithParamInterface<Aspect> {
 protected:
-    void SetUp() override { BootAt(GetParam().width, GetParam().height); }
+    void SetUp() override {
+        BootedApp::SetUp();
+        BootAt(GetParam().width, GetParam().height);
+    }
 
     struct Shown {
         Object* object;
@@ -413,11 +411,11 @@ TEST_P(EveryCaption, ThePreviewCaptionStaysOnTheScreen) {
         return nullptr;
     };
     Object* caption = nullptr;
-    for (auto& r : app_->world().roots())
+    for (auto& r : app->world().roots())
         if (!caption) caption = find(r.get());
     ASSERT_NE(caption, nullptr);
     auto* tm = caption->GetComponent<engine::TextMesh>();
-    engine::Camera* cam = app_->world().mainCamera();
+    engine::Camera* cam = app->world().mainCamera();
     const float px = tm->fontSize * tm->characterSize * std::fabs(caption->lossyScale().y) * cam->PixelsPerUnit();
     const float right = cam->WorldToScreenPoint(caption->position()).x;
     for (std::size_t i = 0; i < std::size(kLanguages); ++i) {

@@ -1,10 +1,8 @@
 // The daily reward list built by the scene: the day states, the claim with its burst of stars,
 // and the day counter that moves once per calendar day.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
-#include <filesystem>
 
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
@@ -15,6 +13,7 @@
 #include "screens/FlyStar.h"
 #include "screens/ListView.h"
 #include "screens/UIManager.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -22,18 +21,15 @@ namespace {
 // A data folder of its own, a fresh record, and the daily list over a plain panel that stands
 // where the menu would (the list returns to it).
 struct DailyScene : ::testing::Test {
-    std::string dir;
+    support::TempDir dir{"daily"};
     std::unique_ptr<World> w;
     BasePanel* below = nullptr;
     DailyPanel* daily = nullptr;
     std::string date = "2026-03-01";
 
     void SetUp() override {
-        char tmpl[] = "/tmp/qorb-daily-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
-        PlayerPrefs::Open(dir + "/prefs.json");
+        Application::SetPersistentDataPath(dir.path());
+        PlayerPrefs::Open(dir / "prefs.json");
         GameUser::ResetInstance();
         FlyStar::ResetStatics();
         UIManager::ResetStatics();
@@ -57,8 +53,6 @@ struct DailyScene : ::testing::Test {
         UIManager::ResetStatics();
         DailyPanel::ResetStatics();
         PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     void Open() {

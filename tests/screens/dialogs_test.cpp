@@ -1,10 +1,20 @@
 // The milestone and rating dialogs through the real scene.
-#include "support/TutorialFixture.h"
+#include "bridge/TavrelAds.h"
+#include "bridge/TavrelNative.h"
+#include "screens/BigNumPanel.h"
+#include "screens/EndPanel.h"
+#include "screens/RatePanel.h"
+#include "support/Boards.h"
+#include "support/BootedApp.h"
 
-namespace tutorial_test {
 namespace {
 
-class MilestoneTest : public GameTest {
+using com::tavrel::TavrelAds;
+using com::tavrel::TavrelNative;
+using host::Bridge;
+using support::Cell;
+
+class MilestoneTest : public support::BootedApp {
 protected:
     BigNumPanel* dialog() { return ui()->bigNumPanel.Get(); }
     engine::Object* celebration() { return driver()->Texiao.Get(); }
@@ -12,7 +22,7 @@ protected:
     // Two equal blocks side by side merge as soon as play resumes into `made`, which the next
     // spawn's board scan finds.
     void MergeInto(const std::string& half, std::int64_t before) {
-        Boot(6, {Cell(7, 0, half), Cell(7, 1, half)}, [before](GameUser& u) { u.curMaxNum = before; });
+        BootSaved(6, {Cell(7, 0, half), Cell(7, 1, half)}, [before](GameUser& u) { u.curMaxNum = before; });
         Start();
         ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->bigNumPanel); }, 3.0));
         app->RunFor(0.3);
@@ -26,7 +36,7 @@ TEST_F(MilestoneTest, SixtyFourOpensTheDialogWithItsPictureAndTheCelebration) {
     EXPECT_EQ(dialog()->BlockImage->sprite, GetPosition::MyselfInstance->NumSprite.at(64));
     ASSERT_NE(celebration(), nullptr);
     EXPECT_TRUE(celebration()->ActiveInHierarchy());
-    EXPECT_FALSE(Running());
+    EXPECT_FALSE(Playing());
 
     // The native ad was asked for over the placeholder: its centre's height and its size as
     // fractions of the canvas.
@@ -37,7 +47,7 @@ TEST_F(MilestoneTest, SixtyFourOpensTheDialogWithItsPictureAndTheCelebration) {
     ASSERT_TRUE(app->Press("BigNumPanel.OnResume"));
     app->Step();
     EXPECT_FALSE(celebration()->activeSelf());
-    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->bigNumPanel) && Running(); }, 2.0));
+    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->bigNumPanel) && Playing(); }, 2.0));
     EXPECT_EQ(CallsOf(Bridge::Ads, TavrelAds::TA_HIDE_NATIVE).size(), 1u);
 }
 
@@ -50,7 +60,7 @@ TEST_F(MilestoneTest, SixteenThousandShowsTheLastPictureAndTheWholeNumber) {
 TEST_F(MilestoneTest, BackKeyHandsTheGameBackAndPutsTheCelebrationAway) {
     MergeInto("32", 32);
     app->PressBack();
-    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->bigNumPanel) && Running(); }, 2.0));
+    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->bigNumPanel) && Playing(); }, 2.0));
     EXPECT_FALSE(celebration()->activeSelf());
     EXPECT_FALSE(Shown(ui()->meunPanel));
     EXPECT_FALSE(game()->isEnd);
@@ -58,7 +68,7 @@ TEST_F(MilestoneTest, BackKeyHandsTheGameBackAndPutsTheCelebrationAway) {
 
 TEST_F(MilestoneTest, PlacementMessageOfTheExample) {
     // A 600 x 500 placeholder at the canvas centre, 100 below it, on a 720 x 1440 canvas.
-    Boot(6, {}, {}, 720, 1440);
+    BootSaved(6, {}, {}, 720, 1440);
     auto* rt = dialog()->nativeBg->object()->rectTransform();
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->sizeDelta = {600, 500};
@@ -66,11 +76,11 @@ TEST_F(MilestoneTest, PlacementMessageOfTheExample) {
     EXPECT_EQ(dialog()->NativePlacement(), R"({"x":0.5,"y":0.4305556,"w":0.8333333,"h":0.3472222})");
 }
 
-class RateTest : public GameTest {
+class RateTest : public support::BootedApp {
 protected:
     RatePanel* dialog() { return ui()->ratePanel.Get(); }
     void ShowOverResult() {
-        Boot(6);
+        BootSaved(6);
         ui()->endPanel->object()->SetActive(true);
         dialog()->object()->SetActive(true);
         app->RunFor(0.4);
@@ -129,4 +139,3 @@ TEST_F(RateTest, BackKeyOverTheResultScreenDoesNothing) {
 }
 
 }  // namespace
-}  // namespace tutorial_test

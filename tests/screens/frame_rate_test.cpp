@@ -1,7 +1,6 @@
 // The in-game panel's frame-rate readout: built hidden, and kept current for when it is shown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/Engine.h"
@@ -9,12 +8,7 @@
 #include "screens/GamePanel.h"
 
 TEST(FrameRate, TheReadoutIsHiddenInAGameAndStillCounts) {
-    auto dir = std::filesystem::temp_directory_path() / ("qorb-fps-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    scene::GameAppOptions go;
-    go.dataDir = dir.string();
-    go.seed = 5;
-    scene::GameApp app(go);
+    scene::GameApp app({.seed = 5});
     app.RunFor(0.5);
     ASSERT_TRUE(app.Press("MenuPanel.OnStartGame"));
     app.RunFor(2);
@@ -24,5 +18,4 @@ TEST(FrameRate, TheReadoutIsHiddenInAGameAndStillCounts) {
     ASSERT_NE(readout, nullptr);
     EXPECT_FALSE(readout->object()->activeSelf());
     EXPECT_FALSE(readout->text.empty()) << "the panel keeps the figure current for when it is shown";
-    std::filesystem::remove_all(dir);
 }

@@ -1,22 +1,27 @@
 // The hammer's dialog through the real scene: the cooldown it shows, the hammer button refused
 // while the hammer is armed, and the back key.
-#include "support/TutorialFixture.h"
+#include "bridge/TavrelAds.h"
+#include "screens/HammerPanel.h"
+#include "screens/MenuPanel.h"
+#include "support/Boards.h"
+#include "support/BootedApp.h"
 
-namespace tutorial_test {
 namespace {
 
-class HammerTest : public GameTest {
+using com::tavrel::TavrelAds;
+using host::Bridge;
+using support::Cell;
+using support::SmallBoard;
+
+class HammerTest : public support::BootedApp {
 protected:
     HammerPanel* dialog() { return ui()->hammerPanel.Get(); }
     GetPosition* board() { return GetPosition::MyselfInstance; }
     std::string Label() { return dialog()->text->text; }
 };
 
-// Two blocks in lane 0 and one in lane 5: the spawned block falls in lane 2 or 3, clear of them.
-std::vector<BlockInfo> SmallBoard() { return {Cell(7, 0, "2"), Cell(6, 0, "16"), Cell(7, 5, "32")}; }
-
 TEST_F(HammerTest, CooldownCountsDownOncePerGameSecondAndTheDialogShowsIt) {
-    Boot(6, SmallBoard());
+    BootSaved(6, SmallBoard());
     Start();
     OpenHammerDialog();
     EXPECT_EQ(Label(), "READY");
@@ -59,7 +64,7 @@ TEST_F(HammerTest, CooldownCountsDownOncePerGameSecondAndTheDialogShowsIt) {
 }
 
 TEST_F(HammerTest, HammerButtonIsRefusedWhileArmed) {
-    Boot(6, SmallBoard());
+    BootSaved(6, SmallBoard());
     Start();
     OpenHammerDialog();
     UseHammer();
@@ -67,16 +72,16 @@ TEST_F(HammerTest, HammerButtonIsRefusedWhileArmed) {
     ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
     app->RunFor(0.5);
     EXPECT_FALSE(Shown(ui()->hammerPanel));
-    EXPECT_TRUE(Running());
+    EXPECT_TRUE(Playing());
 }
 
 TEST_F(HammerTest, BackKeyOnTheDialogHandsTheGameBack) {
-    Boot(6, SmallBoard());
+    BootSaved(6, SmallBoard());
     Start();
     OpenHammerDialog();
-    ASSERT_FALSE(Running());
+    ASSERT_FALSE(Playing());
     app->PressBack();
-    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Running(); }, 2.0));
+    ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Playing(); }, 2.0));
     EXPECT_FALSE(HammerPanel::IsUseHammer);
     EXPECT_FALSE(Shown(ui()->meunPanel));
     EXPECT_TRUE(Shown(ui()->gamePanel));
@@ -86,4 +91,3 @@ TEST_F(HammerTest, BackKeyOnTheDialogHandsTheGameBack) {
 }
 
 }  // namespace
-}  // namespace tutorial_test

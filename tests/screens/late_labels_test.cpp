@@ -1,39 +1,16 @@
 // Labels that are hidden whenever their panel is shown, and so miss the panel's own
 // localisation, still come in the device's language when they appear.
-#include "support/PolishFixture.h"
 #include "board/RevivePanel.h"
 #include "persistence/Localization.h"
+#include "support/Boards.h"
+#include "support/BootedApp.h"
 
-namespace polish_test {
 namespace {
 
-// Lanes 2 and 3 full up to row 1 with numbers no spawn merges with: the next block ends the game.
-void FullMiddleLanes(GameUser& u) {
-    u.LocalAllGOInfo.clear();
-    for (int row = 1; row < 8; ++row)
-        for (int lane = 2; lane <= 3; ++lane) {
-            BlockInfo b;
-            b.localPosition = scene::GameApp::CellCentre(row, lane);
-            b.num = (row + lane) % 2 ? "1024" : "2048";
-            b.x = row;
-            b.y = lane;
-            u.LocalAllGOInfo.push_back(b);
-        }
-    u.curMaxNum = 2048;
-}
-
-class LateLabelsTest : public PolishTest {
+class LateLabelsTest : public support::BootedApp {
 protected:
-    void BootIn(const std::string& language, std::function<void(GameUser&)> user = {}) {
-        scene::GameAppOptions o;
-        o.seed = 5;
-        o.language = language;
-        o.storedUser = [user](GameUser& u) {
-            u.guideStep = 6;
-            if (user) user(u);
-        };
-        app = std::make_unique<scene::GameApp>(std::move(o));
-        app->Step();
+    void BootIn(const std::string& language, support::Record user = {}) {
+        Boot({.language = language, .seed = 5, .storedUser = support::PastTutorial(user)});
     }
     static std::string Translated(const std::string& key) { return Localization::getLocalString(key, ""); }
 };
@@ -41,7 +18,7 @@ protected:
 TEST_F(LateLabelsTest, TheReviveDialogsGiveUpAndTheHammerTipComeInTheDevicesLanguage) {
     for (const char* language : {"ru", "ja"}) {
         SCOPED_TRACE(language);
-        BootIn(language, FullMiddleLanes);
+        BootIn(language, support::FullMiddleLanes);
         TapToStart();
         RevivePanel* revive = UIManager::selfInstance->revivePanel.Get();
         ASSERT_TRUE(app->RunUntil([&] { return revive->JumpBtn->object()->ActiveInHierarchy(); }, 8.0));
@@ -62,4 +39,3 @@ TEST_F(LateLabelsTest, TheReviveDialogsGiveUpAndTheHammerTipComeInTheDevicesLang
 }
 
 }  // namespace
-}  // namespace polish_test

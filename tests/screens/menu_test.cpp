@@ -12,39 +12,30 @@
 #include "screens/MenuPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
+#include "support/BootedApp.h"
 
 namespace {
-struct MenuScene : ::testing::Test {
-    std::unique_ptr<scene::GameApp> app;
+struct MenuScene : support::BootedApp {
     std::string today = "2026-05-02";
 
     void SetUp() override {
-        engine::Audio::SetBackend(std::make_unique<engine::NullAudioBackend>());
+        BootedApp::SetUp();
         FlyStar::ResetStatics();
         DailyPanel::today = [this] { return today; };
     }
     void TearDown() override {
-        app.reset();
+        BootedApp::TearDown();
         DailyPanel::ResetStatics();
         FlyStar::ResetStatics();
     }
-    void Boot(std::function<void(GameUser&)> user, const std::string& language = "en") {
-        scene::GameAppOptions o;
-        o.seed = 99;
-        o.language = language;
-        o.storedUser = [user](GameUser& u) {
-            u.guideStep = 6;
-            if (user) user(u);
-        };
-        app = std::make_unique<scene::GameApp>(std::move(o));
-        app->Step();
+    void Boot(support::Record user, const std::string& language = "en") {
+        BootedApp::Boot({.language = language, .seed = 99, .storedUser = support::PastTutorial(std::move(user))});
     }
     template <class T>
     T* Find() const {
         return app->world().FindObjectOfType<T>(true);
     }
     MenuPanel* menu() const { return UIManager::selfInstance->meunPanel.Get(); }
-    bool Shown(const engine::Component* c) const { return c && c->object()->ActiveInHierarchy(); }
     std::string Counter() const { return Find<TopPanel>()->labStaR->text; }
 };
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(PlayTest, BackKeyPausesAndBackKeyOnThePauseDialogResumesOnce) {
 // Going to the background during play opens the pause dialog and writes the game to disk;
 // going there again with the dialog open changes nothing.
 TEST_F(PlayTest, BackgroundDuringPlayPausesAndSaves) {
-    ASSERT_TRUE(app->RunUntil([&] { return BlocksOnBoard() > 0; }, 30));
+    ASSERT_TRUE(app->RunUntil([&] { return Occupied() > 0; }, 30));
     app->GoBackground();
     EXPECT_TRUE(Shown(ui()->pausePanel));
     EXPECT_FALSE(Running());

@@ -75,7 +75,7 @@ TEST_F(ResultTest, ControlsWaitForTheCountUpThenRestartStartsANewGame) {
     EXPECT_EQ(user()->MyScorce, 0);
     EXPECT_FALSE(user()->IsGameEnd);
     ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->endPanel) && Running() && BlockChildren() > 0; }, 2));
-    EXPECT_EQ(BlocksOnBoard(), 0);
+    EXPECT_EQ(Occupied(), 0);
 }
 
 // With the defaults (reviewTim 2, reviews on away from iOS) the rating dialog is offered at the

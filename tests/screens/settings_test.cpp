@@ -30,8 +30,8 @@ TEST_F(ScreensTest, SettingsOverAGameHoldsItPausedAndHandsItBack) {
 TEST_F(ScreensTest, QuitToTheMenuAndStartAgainResumesTheSavedGame) {
     Boot();
     StartGame();
-    ASSERT_TRUE(app->RunUntil([&] { return BlocksOnBoard() > 0; }, 30));
-    int blocks = BlocksOnBoard();
+    ASSERT_TRUE(app->RunUntil([&] { return Occupied() > 0; }, 30));
+    int blocks = Occupied();
     ASSERT_TRUE(app->Press("GamePanel.OnSetting"));
     app->RunFor(0.3);
     ASSERT_TRUE(app->Press("SettingsPanel.OnHome"));
@@ -47,7 +47,7 @@ TEST_F(ScreensTest, QuitToTheMenuAndStartAgainResumesTheSavedGame) {
     EXPECT_FALSE(Running());
     app->TapBoard(scene::GameApp::CellCentre(4, 0));
     ASSERT_TRUE(app->RunUntil([&] { return Running() && !ui()->gamePanel->isEnd; }, 1));
-    EXPECT_EQ(BlocksOnBoard(), blocks);  // the same game goes on
+    EXPECT_EQ(Occupied(), blocks);  // the same game goes on
 }
 
 // Settings returns to whoever opened it, and how to play opened from settings returns to

@@ -1,3 +1,4 @@
+#include "support/Boards.h"
 #include "support/FreshProcess.h"
 #include "bridge/TavrelNative.h"
 #include "engine/Prefs.h"
@@ -74,14 +75,7 @@ TEST_F(StartUp, AGameSavedByOneRunIsRestoredByTheNext) {
     u->guideStep = 6;
     u->MyScorce = 1234;
     u->bestRecord = 99999;
-    for (int lane = 0; lane < 3; ++lane) {
-        BlockInfo b;
-        b.x = 7;
-        b.y = lane;
-        b.num = std::to_string(4 << lane);
-        b.localPosition = {-3.25f + 1.3f * lane, -4.55f};
-        u->LocalAllGOInfo.push_back(b);
-    }
+    for (int lane = 0; lane < 3; ++lane) u->LocalAllGOInfo.push_back(support::Cell(7, lane, std::to_string(4 << lane)));
     AudioSystem::SwitchSound(false);
     world->SendApplicationPause(true);
 

@@ -4,9 +4,7 @@
 // backend, a recording host, a world, and every class-wide field of storage, start-up,
 // language, sound, user record and bridges back at its first value.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,13 +17,11 @@
 #include "host/RecordingHost.h"
 #include "persistence/InitScript.h"
 #include "persistence/Settings.h"
+#include "support/TempDir.h"
 
 class FreshProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qorb-persist-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         engine::Application::platform = engine::RuntimePlatform::Desktop;
         engine::Application::internetReachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
         engine::Audio::SetBackend(nullptr);
@@ -37,8 +33,6 @@ protected:
         host::Host::SetCurrent(nullptr);
         engine::PlayerPrefs::Close();
         InitScript::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // What a new run of the game finds: the preference file as last saved, nothing in memory.
@@ -73,7 +67,8 @@ protected:
         return ss.str();
     }
 
-    std::string dir;
+    support::TempDir data{"persist"};
+    const std::string dir = data.path();  // the data folder, removed with the fixture
     std::unique_ptr<host::RecordingHost> host;
     std::unique_ptr<engine::World> world;
 };

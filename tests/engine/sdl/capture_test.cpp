@@ -21,6 +21,9 @@
 #include "scene/BoardPictures.h"
 #include "scene/GameApp.h"
 #include "screens/ShareFlow.h"
+#include "support/Boards.h"
+#include "support/Offscreen.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -54,40 +57,21 @@ class SdlCapture : public ::testing::Test {
 protected:
     static constexpr int kIndex = 4;  // the blocks show 32
     void SetUp() override {
-        dir = (fs::temp_directory_path() / ("qorb-capture-" + std::to_string(::getpid()))).string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        sdl::BackendOptions o;
-        o.headless = true;
-        o.width = 360;
-        o.height = 640;
-        o.audio = false;
         std::string err;
-        ASSERT_TRUE(backend.Start(o, err)) << err;
+        ASSERT_TRUE(backend.Start(support::Offscreen(360, 640), err)) << err;
         scene::GameAppOptions go;
         go.dataDir = dir + "/data";
         go.seed = 3;
-        go.screenWidth = backend.screenWidth();
-        go.screenHeight = backend.screenHeight();
         go.storedUser = [](GameUser& u) {
             u.guideStep = 6;
-            for (int lane = 0; lane < 6; lane += 2) {
-                BlockInfo bi;
-                bi.x = 7;
-                bi.y = lane;
-                bi.localPosition = scene::GameApp::CellCentre(7, lane);
-                bi.num = std::to_string(2 << kIndex);
-                u.LocalAllGOInfo.push_back(bi);
-            }
+            for (int lane = 0; lane < 6; lane += 2) u.LocalAllGOInfo.push_back(support::Cell(7, lane, std::to_string(2 << kIndex)));
         };
-        app = std::make_unique<scene::GameApp>(go);
-        backend.Attach(app->world());
+        app = support::GameOn(backend, go);
         app->RunFor(0.5);
     }
     void TearDown() override {
         app.reset();
         backend.Stop();
-        fs::remove_all(dir);
     }
     // From the menu into play: the start tap drops the first block into the free lane 3.
     void StartGame() {
@@ -102,7 +86,8 @@ protected:
         return {std::floor(p.x) - 2, std::floor(p.y) - 2, 5, 5};
     }
 
-    std::string dir;
+    support::TempDir tmp{"capture"};
+    const std::string dir = tmp.path();
     sdl::Backend backend;
     std::unique_ptr<scene::GameApp> app;
 };

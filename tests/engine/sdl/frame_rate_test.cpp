@@ -2,11 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/sdl/Backend.h"
+#include "support/Offscreen.h"
 
 namespace {
 SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
@@ -19,16 +19,10 @@ SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
 }  // namespace
 
 TEST(FrameRate, F3SwitchesTheReadoutAndIsNotAGameKey) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::World w;
     engine::sdl::Backend b;
-    engine::sdl::BackendOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.software = true;
-    o.audio = false;
     std::string err;
-    ASSERT_TRUE(b.Start(w, o, err)) << err;
+    ASSERT_TRUE(b.Start(w, support::DummyWindow(360, 640), err)) << err;
     EXPECT_FALSE(b.TakeFrameRateToggle());
     for (SDL_Event e : {Key(SDLK_F3), Key(SDLK_F3, true), Key(SDLK_LEFT), Key(SDLK_F3)}) SDL_PushEvent(&e);
     EXPECT_TRUE(b.PollEvents());

@@ -11,6 +11,7 @@
 #include "engine/sdl/Input.h"
 #include "engine/sdl/KeySwipes.h"
 #include "engine/sdl/MixerAudio.h"
+#include "support/Offscreen.h"
 
 using namespace engine;
 using engine::sdl::GameArea;
@@ -261,17 +262,11 @@ struct AppHooks : ComponentOf<AppHooks> {
 }  // namespace
 
 TEST(SdlBackend, WindowEventsSendTheApplicationToTheBackgroundAndQuit) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     World w;
     auto* hooks = w.CreateObject("Hooks")->AddComponent<AppHooks>();
     engine::sdl::Backend b;
-    engine::sdl::BackendOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.software = true;
-    o.audio = false;
     std::string err;
-    ASSERT_TRUE(b.Start(w, o, err)) << err;
+    ASSERT_TRUE(b.Start(w, support::DummyWindow(360, 640), err)) << err;
     EXPECT_EQ(w.screenWidth(), 360);
     EXPECT_EQ(w.screenHeight(), 640);
     auto push = [](Uint8 what) {
@@ -298,14 +293,11 @@ TEST(SdlBackend, WindowEventsSendTheApplicationToTheBackgroundAndQuit) {
 }
 
 TEST(SdlBackend, SoundsPlayThroughTheMixerAndPauseInTheBackground) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     World w;
     engine::sdl::Backend b;
-    engine::sdl::BackendOptions o;
-    o.width = 180;
-    o.height = 320;
-    o.software = true;
+    engine::sdl::BackendOptions o = support::DummyWindow(180, 320);
+    o.audio = true;
     std::string err;
     ASSERT_TRUE(b.Start(w, o, err)) << err;
     auto* mixer = dynamic_cast<engine::sdl::MixerAudio*>(&Audio::Backend());

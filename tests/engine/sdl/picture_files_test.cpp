@@ -9,16 +9,11 @@
 #include "engine/Pictures.h"
 #include "engine/Render.h"
 #include "engine/sdl/PictureFiles.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
-std::string TempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("qorb-pictures-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    return d.string();
-}
-
 // Pictures of odd sizes, soft edges, colours under partial alpha and borders.
 std::vector<std::pair<std::string, Sprite>> Samples() {
     std::vector<std::pair<std::string, Sprite>> out;
@@ -39,7 +34,8 @@ std::vector<std::pair<std::string, Sprite>> Samples() {
 }  // namespace
 
 TEST(PictureFiles, WhatIsWrittenIsReadBackExactly) {
-    const std::string dir = TempDir("roundtrip");
+    support::TempDir tmp("pictures");
+    const std::string dir = tmp / "roundtrip";  // not there yet: the writer makes it
     const auto samples = Samples();
     std::string error;
     ASSERT_TRUE(sdl::WritePictureFiles(dir, samples, error)) << error;
@@ -57,11 +53,11 @@ TEST(PictureFiles, WhatIsWrittenIsReadBackExactly) {
     }
     EXPECT_EQ(pictures::Ready(pictures::Key("card", 38, 21, "test")), nullptr) << "another size is another picture";
     pictures::SetSource(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PictureFiles, ABrokenFolderLeavesThePicturesToTheirMakers) {
-    const std::string dir = TempDir("broken");
+    support::TempDir tmp("pictures");
+    const std::string dir = tmp / "broken";  // not there yet: the writer makes it
     const auto samples = Samples();
     std::string error;
     ASSERT_TRUE(sdl::WritePictureFiles(dir, samples, error)) << error;
@@ -97,5 +93,4 @@ TEST(PictureFiles, ABrokenFolderLeavesThePicturesToTheirMakers) {
     EXPECT_NE(pictures::Ready(samples[2].first), nullptr);
     pictures::SetSource(nullptr);
     EXPECT_FALSE(sdl::InstallPictureFiles(dir + "/none", error));
-    std::filesystem::remove_all(dir);
 }

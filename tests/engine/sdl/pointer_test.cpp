@@ -15,6 +15,8 @@
 #include "screens/GamePanel.h"
 #include "screens/PausePanel.h"
 #include "screens/UIManager.h"
+#include "support/Boards.h"
+#include "support/Offscreen.h"
 
 using namespace engine;
 
@@ -23,20 +25,9 @@ namespace {
 class DesktopPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        sdl::BackendOptions o;
-        o.headless = true;
-        o.width = 360;
-        o.height = 640;
-        o.audio = false;
         std::string err;
-        ASSERT_TRUE(backend.Start(o, err)) << err;
-        scene::GameAppOptions go;
-        go.seed = 5;
-        go.screenWidth = backend.screenWidth();
-        go.screenHeight = backend.screenHeight();
-        go.storedUser = [](GameUser& u) { u.guideStep = 6; };
-        app = std::make_unique<scene::GameApp>(go);
-        backend.Attach(app->world());
+        ASSERT_TRUE(backend.Start(support::Offscreen(360, 640), err)) << err;
+        app = support::GameOn(backend, {.seed = 5, .storedUser = support::PastTutorial()});
         Frames(10);
     }
     void TearDown() override {

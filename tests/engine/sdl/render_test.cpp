@@ -14,16 +14,13 @@
 #include "scene/BoardPictures.h"
 #include "scene/GameApp.h"
 #include "screens/GamePanel.h"
+#include "support/Boards.h"
+#include "support/Offscreen.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
-std::string TempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("qorb-sdl-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
 
 struct Pixel {
     int r, g, b;
@@ -47,22 +44,15 @@ bool Near(Pixel p, Color c, int tol = 4) {
 // and given its first tap; then the frame is captured the way the share action captures it.
 // With QORB_SHOTS set to a folder, the menu, the game and the pause dialog are saved there too.
 TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::string dir = TempDir("render");
+    support::TempDir tmp("sdl-render");
+    const std::string& dir = tmp.path();
     const char* shots = std::getenv("QORB_SHOTS");
     sdl::Backend b;
-    sdl::BackendOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.software = true;
-    o.audio = false;
     std::string err;
-    ASSERT_TRUE(b.Start(o, err)) << err;
+    ASSERT_TRUE(b.Start(support::DummyWindow(360, 640), err)) << err;
     scene::GameAppOptions go;
     go.dataDir = dir + "/data";
     go.seed = 11;
-    go.screenWidth = b.screenWidth();
-    go.screenHeight = b.screenHeight();
     struct Cell {
         int row, lane, index;  // the block shows 2^(index + 1)
     };
@@ -72,29 +62,21 @@ TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
     go.storedUser = [&](GameUser& u) {
         u.guideStep = 6;
         u.bestRecord = 2048;
-        for (const Cell& c : cells) {
-            BlockInfo bi;
-            bi.x = c.row;
-            bi.y = c.lane;
-            bi.localPosition = scene::GameApp::CellCentre(c.row, c.lane);
-            bi.num = std::to_string(1 << (c.index + 1));
-            u.LocalAllGOInfo.push_back(bi);
-        }
+        for (const Cell& c : cells) u.LocalAllGOInfo.push_back(support::Cell(c.row, c.lane, std::to_string(1 << (c.index + 1))));
     };
     {
-        scene::GameApp app(go);
-        b.Attach(app.world());
+        std::unique_ptr<scene::GameApp> app = support::GameOn(b, go);
         // Frames of the game, the last one drawn and presented as the window app does.
         auto frame = [&](double seconds) {
             b.PollEvents();
-            app.RunFor(seconds);
+            app->RunFor(seconds);
             b.Render();
         };
         frame(0.5);
         if (shots) Application::CaptureScreenshot(std::string(shots) + "/menu.png");
-        ASSERT_TRUE(app.Press("MenuPanel.OnStartGame"));
+        ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));
         frame(0.5);
-        app.TapBoard(scene::GameApp::CellCentre(2, 3));
+        app->TapBoard(scene::GameApp::CellCentre(2, 3));
         frame(0.5);
 
         std::string png = dir + "/frame.png";
@@ -108,13 +90,13 @@ TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
         EXPECT_EQ(s->h, 640);
         for (const Cell& c : cells) {
             // Beside the label, inside the tile.
-            Vec2 p = app.BoardToScreen(scene::GameApp::CellCentre(c.row, c.lane) + Vec2{-0.4f, 0.4f});
+            Vec2 p = app->BoardToScreen(scene::GameApp::CellCentre(c.row, c.lane) + Vec2{-0.4f, 0.4f});
             Pixel px = At(s, static_cast<int>(p.x), s->h - 1 - static_cast<int>(p.y));
             EXPECT_TRUE(Near(px, scene::BlockColour(c.index), 6))
                 << "row " << c.row << " lane " << c.lane << " shows " << px.r << "," << px.g << "," << px.b;
         }
         SDL_FreeSurface(s);
-        if (shots && app.Press("GamePanel.OnPause")) {
+        if (shots && app->Press("GamePanel.OnPause")) {
             frame(1.0);
             Application::CaptureScreenshot(std::string(shots) + "/pause.png");
         }
@@ -122,7 +104,6 @@ TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
     }
     // Without a backend there is no capture, and it says so.
     EXPECT_FALSE(Application::CaptureScreenshot(dir + "/none.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SdlRender, TextRunsPickTheFontThatHasTheGlyphs) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,17 +11,13 @@
 #include "engine/World.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/WindowPlace.h"
+#include "support/Offscreen.h"
+#include "support/TempDir.h"
 
 using engine::sdl::DisplayBounds;
 using engine::sdl::WindowPlace;
 
 namespace {
-std::string TempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("qorb-place-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct ReadCase {
@@ -37,7 +32,8 @@ class ReadWindowPlaceCase : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadWindowPlaceCase, GivesThePlaceOrSaysWhyNot) {
     const ReadCase& c = GetParam();
-    std::string path = TempDir(c.name) + "/window.json";
+    support::TempDir dir("place");
+    std::string path = dir / "window.json";
     if (c.content) Write(path, c.content);
     std::string problem;
     std::optional<WindowPlace> p = engine::sdl::ReadWindowPlace(path, problem);
@@ -74,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 TEST(WindowPlace, WritesWhatItReadsBack) {
-    std::string path = TempDir("roundtrip") + "/window.json";
+    support::TempDir dir("place");
+    std::string path = dir / "window.json";
     std::string error;
     ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853, true}, error)) << error;
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
@@ -115,16 +112,11 @@ TEST(WindowPlace, IsUsedOnlyWhereItsTopEdgeCanStillBeGrabbed) {
 // The backend keeps the window's size in the file on closing and opens the next window at it;
 // a position off every display gives way to the default one.
 TEST(WindowPlace, TheBackendKeepsTheWindowBetweenRuns) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::string dir = TempDir("backend");
-    std::string path = dir + "/window.json";
+    support::TempDir dir("place");
+    std::string path = dir / "window.json";
     engine::World w;
-    engine::sdl::BackendOptions o;
-    o.software = true;
-    o.audio = false;
+    engine::sdl::BackendOptions o = support::DummyWindow(360, 640);
     o.placeFile = path;
-    o.width = 360;
-    o.height = 640;
     std::string err, problem;
     {
         engine::sdl::Backend b;

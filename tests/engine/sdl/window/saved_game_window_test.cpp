@@ -20,6 +20,9 @@
 #include "engine/sdl/Backend.h"
 #include "persistence/GameUser.h"
 #include "scene/GameApp.h"
+#include "support/Boards.h"
+#include "support/Offscreen.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -101,39 +104,24 @@ TEST(SdlWindow, TheSavedBoardSurvivesTheWindowsFirstEventsAndTheClose) {
     if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb is missing or failed to start)";
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    auto dir = std::filesystem::temp_directory_path() / ("qorb-sdl-window-save-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    support::TempDir dir("sdl-window-save");
 
     scene::GameAppOptions go;
-    go.dataDir = (dir / "data").string();
+    go.dataDir = dir / "data";
     go.seed = 31;
     go.storedUser = [](GameUser& u) {
         u.guideStep = 6;
         u.MyScorce = 24;
         u.curMaxNum = 16;
-        for (auto [lane, num] : {std::pair{2, "8"}, std::pair{3, "16"}}) {
-            BlockInfo bi;
-            bi.x = 7;
-            bi.y = lane;
-            bi.localPosition = scene::GameApp::CellCentre(7, lane);
-            bi.num = num;
-            u.LocalAllGOInfo.push_back(bi);
-        }
+        u.LocalAllGOInfo = {support::Cell(7, 2, "8"), support::Cell(7, 3, "16")};
     };
     {
         // As the window program starts: the backend and its window first, then the game.
         sdl::Backend b;
-        sdl::BackendOptions o;
-        o.width = 360;
-        o.height = 640;
-        o.software = true;
-        o.audio = false;
         std::string err;
-        ASSERT_TRUE(b.Start(o, err)) << err;
-        go.screenWidth = b.screenWidth();
-        go.screenHeight = b.screenHeight();
-        scene::GameApp app(go);
-        b.Attach(app.world());
+        ASSERT_TRUE(b.Start(support::SoftwareWindow(360, 640), err)) << err;
+        std::unique_ptr<scene::GameApp> game = support::GameOn(b, go);
+        scene::GameApp& app = *game;
         auto* events = app.world().CreateObject("events")->AddComponent<AppEvents>();
 
         SDL_Window* win = TheWindow();
@@ -173,5 +161,4 @@ TEST(SdlWindow, TheSavedBoardSurvivesTheWindowsFirstEventsAndTheClose) {
     for (const BlockInfo& bi : GameUser::Instance()->LocalAllGOInfo) stored.push_back(bi.num);
     EXPECT_EQ(stored, (std::vector<std::string>{"8", "16"}));
     EXPECT_EQ(GameUser::Instance()->MyScorce, 24);
-    std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The SDL backend where there is no display, and the game on it: the options the backend's own
+// tests start it with, and a game whose screen is the backend's and whose world the backend
+// gives its events and draws.
+#include <memory>
+
+#include "engine/sdl/Backend.h"
+#include "scene/GameApp.h"
+
+namespace support {
+
+// A window of `width` × `height` points drawn by the software renderer, with no sound device.
+engine::sdl::BackendOptions SoftwareWindow(int width = 360, int height = 640);
+// The same under SDL's dummy video driver (set here, for the process): a window without a display.
+engine::sdl::BackendOptions DummyWindow(int width = 360, int height = 640);
+// The backend's offscreen picture (its headless mode) of `width` × `height` pixels, no sound device.
+engine::sdl::BackendOptions Offscreen(int width = 360, int height = 640);
+
+// The game on a started backend: the options' screen size is the backend's, and the backend is
+// attached to the game's world.
+std::unique_ptr<scene::GameApp> GameOn(engine::sdl::Backend& backend, scene::GameAppOptions options);
+
+}  // namespace support

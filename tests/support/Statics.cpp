@@ -1,0 +1,23 @@
+#include "support/Statics.h"
+
+#include "board/Block.h"
+#include "board/BoardLinks.h"
+#include "board/GameMain.h"
+#include "board/GetPosition.h"
+#include "board/MoveControl.h"
+#include "bridge/TavrelAdsInstance.h"
+#include "persistence/GameUser.h"
+
+namespace support {
+
+void ResetBoardStatics() {
+    GetPosition::ResetStatics();
+    Block::ResetStatics();
+    GameMain::ResetStatics();
+    MoveControl::ResetStatics();
+    boardlinks::ResetStandIns();
+    com::tavrel::TavrelAdsInstance::ResetForTests();
+    GameUser::ResetInstance();
+}
+
+}  // namespace support
