@@ -209,21 +209,3 @@ TEST_F(BoardTest, LongNumbersStayOnTheTile) {
 
 }  // namespace
 }  // namespace boardtest
-
-namespace boardtest {
-namespace {
-
-TEST(Records, AFreshCellAndFreshOnlineParametersHaveTheirDefaults) {
-    BlockInfo cell;
-    EXPECT_EQ(cell.x, -1);
-    EXPECT_EQ(cell.y, -1);
-    AdData ads;
-    EXPECT_EQ(ads.ngsTim, 120);
-    EXPECT_EQ(ads.gameMaxNum, 7);
-    EXPECT_EQ(ads.gameAdMaxNum, 6);
-    EXPECT_FLOAT_EQ(ads.gameDropSpeedRate, 1.5f);
-    EXPECT_EQ(ads.reviewTim, 2);
-}
-
-}  // namespace
-}  // namespace boardtest

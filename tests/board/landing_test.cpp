@@ -223,6 +223,21 @@ TEST_F(BoardTest, ASpawnWithOneSlotMakesOneBlock) {
     EXPECT_EQ(Block::LabelOf(b), "32");
 }
 
+TEST_F(BoardTest, ASpawnedBlockDropsLandsAndTheNextSpawns) {
+    SetPreview(4, 0);
+    StartPlay();
+    auto falling = FallingBlocks();
+    ASSERT_EQ(falling.size(), 1u);
+    Object* first = falling[0];
+    EXPECT_EQ(Block::LabelOf(first), "4");
+    StepUntil([&] { return Block::Cell(7, 2) == first; });
+    EXPECT_EQ(Block::Cell(7, 2), first);
+    EXPECT_EQ(Plays("sfx_down"), 1);
+    // Settled: exactly one new block comes from the preview.
+    Step(2);
+    EXPECT_EQ(FallingBlocks().size(), 1u);
+}
+
 }  // namespace
 // The leader of a pair carries its partner down with it. When the partner skips a frame the
 // leader does not (here the touch that pressed a dialog's button, which only the first block to

@@ -216,4 +216,16 @@ TEST_F(UserRecord, UnusableStoredRecordStartsFreshAndItsTextIsKept) {
     EXPECT_EQ(KeptCopies().size(), std::size(cases) + 1);
 }
 
+TEST(Records, AFreshCellAndFreshOnlineParametersHaveTheirDefaults) {
+    BlockInfo cell;
+    EXPECT_EQ(cell.x, -1);
+    EXPECT_EQ(cell.y, -1);
+    AdData ads;
+    EXPECT_EQ(ads.ngsTim, 120);
+    EXPECT_EQ(ads.gameMaxNum, 7);
+    EXPECT_EQ(ads.gameAdMaxNum, 6);
+    EXPECT_FLOAT_EQ(ads.gameDropSpeedRate, 1.5f);
+    EXPECT_EQ(ads.reviewTim, 2);
+}
+
 }  // namespace
