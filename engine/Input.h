@@ -20,6 +20,23 @@ struct Touch {
 // too), Pause is the in-game pause control.
 enum class Key { None, Back, Left, Right, Down, Up, Space, Enter, Pause };
 
+// A key's name ("Back"), for a backend that names the keys it sends (the page); empty for a
+// number that is no key. A key added above without its name here is a -Wswitch warning.
+constexpr const char* KeyName(Key k) {
+    switch (k) {
+        case Key::None: return "None";
+        case Key::Back: return "Back";
+        case Key::Left: return "Left";
+        case Key::Right: return "Right";
+        case Key::Down: return "Down";
+        case Key::Up: return "Up";
+        case Key::Space: return "Space";
+        case Key::Enter: return "Enter";
+        case Key::Pause: return "Pause";
+    }
+    return "";
+}
+
 struct InputSnapshot {
     std::vector<Touch> touches;
     bool mouseDown = false;  // pressed this frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/Fingers.h"
+#include "engine/Input.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Render.h"
@@ -65,18 +67,92 @@ Vec2 ToScreen(float x, float y) { return {x, static_cast<float>(screenH) - y}; }
 
 // ---------------------------------------------------------------- drawing
 
-// One item as the page reads it: 25 floats.
-constexpr int kItemFloats = 25;
-
-struct FrameHeader {
-    std::uint32_t itemCount, items, strings, stringsLen, uploadCount, uploads, releasedCount, released;
-    float background[4];
+// The records the page reads from the module's memory, each a run of 32-bit words that the page
+// reads by name: web_layout tells it every record's field names in word order, so neither side
+// depends on the other's positions. A field added, moved or renamed here is one edit; the page
+// refuses to start when a field it reads is not there.
+//
+// One draw item: all floats (whole numbers where they count or name something).
+struct PageItem {
+    float kind;  // 0 a picture or a plain rectangle, 1 a text
+    float centerX, centerY, width, height, rotation;  // device pixels, top-left origin; degrees
+    float red, green, blue, alpha;
+    float picture;  // the picture's id, 0 for a plain rectangle
+    float fill, fillAmount, fillClockwise;  // FillMethod, 0..1, 1 clockwise
+    float clipped, clipX, clipY, clipW, clipH;
+    float slice;  // the size of a border pixel for nine slices; <= 0 drawn whole
+    float fontPx, textFlags, align;  // textFlags: 1 bold, 2 wrapped; align: TextAnchor
+    float textAt, textLength;  // bytes of the frame's strings
 };
 
+// What web_frame returns: the frame's items, strings, pictures sent and let go, background.
+struct FrameHeader {
+    std::uint32_t itemCount, items, strings, stringsLength, uploadCount, uploads, releasedCount, released;
+    float backgroundRed, backgroundGreen, backgroundBlue, backgroundAlpha;
+};
+
+// A picture sent to the page once: RGBA bytes, rows from the top.
 struct Upload {
     std::uint32_t id, width, height, pixels;
-    float border[4];
+    float borderLeft, borderBottom, borderRight, borderTop;  // nine-slice borders, picture pixels
 };
+
+struct Field {
+    const char* name;
+    std::size_t word;
+};
+#define QORB_FIELD(record, field) Field{#field, offsetof(record, field) / 4}
+
+// Every word of the record named once, in order.
+template <typename Record, std::size_t N>
+constexpr bool NamesEveryWord(const Field (&fields)[N]) {
+    if (sizeof(Record) != N * 4) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (fields[i].word != i) return false;
+    return true;
+}
+
+constexpr Field kItemFields[] = {
+    QORB_FIELD(PageItem, kind), QORB_FIELD(PageItem, centerX), QORB_FIELD(PageItem, centerY),
+    QORB_FIELD(PageItem, width), QORB_FIELD(PageItem, height), QORB_FIELD(PageItem, rotation),
+    QORB_FIELD(PageItem, red), QORB_FIELD(PageItem, green), QORB_FIELD(PageItem, blue), QORB_FIELD(PageItem, alpha),
+    QORB_FIELD(PageItem, picture), QORB_FIELD(PageItem, fill), QORB_FIELD(PageItem, fillAmount),
+    QORB_FIELD(PageItem, fillClockwise), QORB_FIELD(PageItem, clipped), QORB_FIELD(PageItem, clipX),
+    QORB_FIELD(PageItem, clipY), QORB_FIELD(PageItem, clipW), QORB_FIELD(PageItem, clipH),
+    QORB_FIELD(PageItem, slice), QORB_FIELD(PageItem, fontPx), QORB_FIELD(PageItem, textFlags),
+    QORB_FIELD(PageItem, align), QORB_FIELD(PageItem, textAt), QORB_FIELD(PageItem, textLength)};
+constexpr Field kHeaderFields[] = {
+    QORB_FIELD(FrameHeader, itemCount), QORB_FIELD(FrameHeader, items), QORB_FIELD(FrameHeader, strings),
+    QORB_FIELD(FrameHeader, stringsLength), QORB_FIELD(FrameHeader, uploadCount), QORB_FIELD(FrameHeader, uploads),
+    QORB_FIELD(FrameHeader, releasedCount), QORB_FIELD(FrameHeader, released),
+    QORB_FIELD(FrameHeader, backgroundRed), QORB_FIELD(FrameHeader, backgroundGreen),
+    QORB_FIELD(FrameHeader, backgroundBlue), QORB_FIELD(FrameHeader, backgroundAlpha)};
+constexpr Field kUploadFields[] = {
+    QORB_FIELD(Upload, id), QORB_FIELD(Upload, width), QORB_FIELD(Upload, height), QORB_FIELD(Upload, pixels),
+    QORB_FIELD(Upload, borderLeft), QORB_FIELD(Upload, borderBottom), QORB_FIELD(Upload, borderRight),
+    QORB_FIELD(Upload, borderTop)};
+#undef QORB_FIELD
+static_assert(NamesEveryWord<PageItem>(kItemFields), "every word of the draw item is named once, in order");
+static_assert(NamesEveryWord<FrameHeader>(kHeaderFields), "every word of the frame header is named once, in order");
+static_assert(NamesEveryWord<Upload>(kUploadFields), "every word of an upload is named once, in order");
+
+// The records' and the keys' names for the page, as JSON: {"item": [names in word order], ...,
+// "keys": {"Back": 1, ...}}.
+std::string LayoutJson() {
+    json::Json out = json::Json::object();
+    auto names = [](const auto& fields) {
+        json::Json a = json::Json::array();
+        for (const Field& f : fields) a.push_back(f.name);
+        return a;
+    };
+    out["item"] = names(kItemFields);
+    out["header"] = names(kHeaderFields);
+    out["upload"] = names(kUploadFields);
+    json::Json keys = json::Json::object();
+    for (int k = 1; *KeyName(static_cast<Key>(k)); ++k) keys[KeyName(static_cast<Key>(k))] = k;
+    out["keys"] = keys;
+    return json::Dump(out);
+}
 
 struct PictureEntry {
     std::weak_ptr<const SpriteData> ref;
@@ -85,7 +161,7 @@ struct PictureEntry {
 
 struct Frame {
     FrameHeader header{};
-    std::vector<float> items;
+    std::vector<PageItem> items;
     std::string strings;
     std::vector<Upload> uploads;
     std::vector<std::vector<std::uint8_t>> uploadPixels;
@@ -122,7 +198,7 @@ std::uint32_t PictureId(const Sprite& s) {
     }
     f.uploadPixels.push_back(std::move(rgba));
     Upload u{id, static_cast<std::uint32_t>(s->width), static_cast<std::uint32_t>(s->height), 0,
-             {s->border[0], s->border[1], s->border[2], s->border[3]}};
+             s->border[0], s->border[1], s->border[2], s->border[3]};
     f.uploads.push_back(u);
     return id;
 }
@@ -138,7 +214,7 @@ const FrameHeader* BuildFrame(World& world) {
     f.released.clear();
     f.list.items.clear();
     BuildDrawList(world, f.list);
-    f.items.reserve(f.list.items.size() * kItemFloats);
+    f.items.reserve(f.list.items.size());
     for (const DrawItem& it : f.list.items) {
         if (it.color.a <= 0.002f) continue;
         if (it.clipped && (it.clip.w <= 0 || it.clip.h <= 0)) continue;
@@ -150,15 +226,33 @@ const FrameHeader* BuildFrame(World& world) {
             pic = PictureId(it.sprite);
         std::size_t textAt = f.strings.size();
         if (text) f.strings += it.text;
-        float v[kItemFloats] = {
-            text ? 1.0f : 0.0f, it.center.x, it.center.y, it.size.x, it.size.y, it.rotation,
-            it.color.r, it.color.g, it.color.b, it.color.a,
-            static_cast<float>(pic), static_cast<float>(static_cast<int>(it.fill)), it.fillAmount, it.fillClockwise ? 1.0f : 0.0f,
-            it.clipped ? 1.0f : 0.0f, it.clip.x, it.clip.y, it.clip.w, it.clip.h,
-            text ? -1.0f : engine::SliceScale(it, world), it.fontPx,
-            static_cast<float>((it.bold ? 1 : 0) | (it.wrap ? 2 : 0)), static_cast<float>(Align(it.align)),
-            static_cast<float>(textAt), static_cast<float>(text ? it.text.size() : 0)};
-        f.items.insert(f.items.end(), v, v + kItemFloats);
+        f.items.push_back({
+            .kind = text ? 1.0f : 0.0f,
+            .centerX = it.center.x,
+            .centerY = it.center.y,
+            .width = it.size.x,
+            .height = it.size.y,
+            .rotation = it.rotation,
+            .red = it.color.r,
+            .green = it.color.g,
+            .blue = it.color.b,
+            .alpha = it.color.a,
+            .picture = static_cast<float>(pic),
+            .fill = static_cast<float>(static_cast<int>(it.fill)),
+            .fillAmount = it.fillAmount,
+            .fillClockwise = it.fillClockwise ? 1.0f : 0.0f,
+            .clipped = it.clipped ? 1.0f : 0.0f,
+            .clipX = it.clip.x,
+            .clipY = it.clip.y,
+            .clipW = it.clip.w,
+            .clipH = it.clip.h,
+            .slice = text ? -1.0f : engine::SliceScale(it, world),
+            .fontPx = it.fontPx,
+            .textFlags = static_cast<float>((it.bold ? 1 : 0) | (it.wrap ? 2 : 0)),
+            .align = static_cast<float>(Align(it.align)),
+            .textAt = static_cast<float>(textAt),
+            .textLength = static_cast<float>(f.strings.size() - textAt),
+        });
     }
     // Pictures no longer alive are let go on the page too, now and then.
     if (++f.frames % 120 == 0) {
@@ -174,18 +268,18 @@ const FrameHeader* BuildFrame(World& world) {
     for (std::size_t i = 0; i < f.uploads.size(); ++i)
         f.uploads[i].pixels = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.uploadPixels[i].data()));
     FrameHeader& h = f.header;
-    h.itemCount = static_cast<std::uint32_t>(f.items.size() / kItemFloats);
+    h.itemCount = static_cast<std::uint32_t>(f.items.size());
     h.items = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.items.data()));
     h.strings = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.strings.data()));
-    h.stringsLen = static_cast<std::uint32_t>(f.strings.size());
+    h.stringsLength = static_cast<std::uint32_t>(f.strings.size());
     h.uploadCount = static_cast<std::uint32_t>(f.uploads.size());
     h.uploads = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.uploads.data()));
     h.releasedCount = static_cast<std::uint32_t>(f.released.size());
     h.released = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f.released.data()));
-    h.background[0] = f.list.background.r;
-    h.background[1] = f.list.background.g;
-    h.background[2] = f.list.background.b;
-    h.background[3] = f.list.background.a;
+    h.backgroundRed = f.list.background.r;
+    h.backgroundGreen = f.list.background.g;
+    h.backgroundBlue = f.list.background.b;
+    h.backgroundAlpha = f.list.background.a;
     return &h;
 }
 
@@ -338,9 +432,16 @@ QORB_EXPORT(web_pointer) void web_pointer(int kind, int source, float x, float y
     in.Hover(p);
 }
 
-// The keys the game knows, by the engine's numbering (engine::Key).
+// The names of the records web_frame hands over and of the keys, for the page (JSON).
+QORB_EXPORT(web_layout) const char* web_layout() {
+    engine::web::DumpText() = engine::web::LayoutJson();
+    return engine::web::DumpText().c_str();
+}
+
+// The keys the game knows, by the engine's numbering (engine::Key; the page has it from
+// web_layout).
 QORB_EXPORT(web_key) void web_key(int key) {
-    if (key <= 0 || key > static_cast<int>(engine::Key::Pause)) return;
+    if (key <= 0 || !*engine::KeyName(static_cast<engine::Key>(key))) return;
     engine::web::Input().KeyDown(static_cast<engine::Key>(key));
 }
 

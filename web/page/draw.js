@@ -1,9 +1,8 @@
 // Drawing the engine's draw list on the page's 2D canvas: the pictures the module sends once
-// (and lets go of), tinted copies of them, and texts laid out as the desktop lays them out. The
-// draw list's layout is written by engine/web/Page.cpp.
+// (and lets go of), tinted copies of them, and texts laid out as the desktop lays them out.
+// The module writes the draw list (engine/web/Page.cpp); layout.js reads its records.
 import { game } from "./module.js";
 
-const ITEM_FLOATS = 25;
 // DejaVu Sans's metrics, the desktop's font: ascent and line height per pixel of size.
 const ASCENT = 0.928, LINE = 1.164;
 const FONTS = '"DejaVu Sans", Verdana, "Noto Sans", "Noto Sans CJK SC", "PingFang SC", "Microsoft YaHei", sans-serif';
@@ -15,11 +14,13 @@ const layouts = new Map();    // font|wrap|text -> lines
 const widths = new Map();     // font|text -> width
 let canvas = null;
 let ctx = null;
+let read = null;  // the module's records (layout.js)
 
-// Draws on `c` from now on.
-export function attach(c) {
+// Draws on `c` from now on, reading the module's records with `readers` (layout.js).
+export function attach(c, readers) {
   canvas = c;
   ctx = c.getContext("2d", { alpha: false });
+  read = readers;
 }
 
 // A rectangle of the canvas as last drawn, RGBA bytes, rows from the top.
@@ -51,10 +52,8 @@ function tintedPicture(id, pic, r, g, b) {
   return c;
 }
 
-function upload(view, at) {
-  const id = view.getUint32(at, true), w = view.getUint32(at + 4, true), h = view.getUint32(at + 8, true);
-  const ptr = view.getUint32(at + 12, true);
-  const border = [0, 1, 2, 3].map((i) => view.getFloat32(at + 16 + i * 4, true));
+function upload(view, at, n) {
+  const { id, width: w, height: h, pixels: ptr, border } = read.upload(view, at, n);
   const c = document.createElement("canvas");
   c.width = w;
   c.height = h;
@@ -64,11 +63,11 @@ function upload(view, at) {
   for (const k of tinted.keys()) if (k.startsWith(id + "|")) tinted.delete(k);
 }
 
-function drawSprite(f, o, str) {
-  const cx = f[o + 1], cy = f[o + 2], w = f[o + 3], h = f[o + 4], rot = f[o + 5];
-  const r = f[o + 6], g = f[o + 7], b = f[o + 8], a = f[o + 9];
-  const id = f[o + 10], fill = f[o + 11], amount = Math.max(0, Math.min(1, f[o + 12])), clockwise = f[o + 13] > 0;
-  const corner = f[o + 19];
+function drawSprite(it) {
+  const cx = it.centerX, cy = it.centerY, w = it.width, h = it.height, rot = it.rotation;
+  const r = it.red, g = it.green, b = it.blue, a = it.alpha;
+  const id = it.picture, fill = it.fill, amount = Math.max(0, Math.min(1, it.fillAmount)), clockwise = it.fillClockwise;
+  const corner = it.slice;
   if (w <= 0 || h <= 0) return;
   if (fill !== 0 && amount <= 0) return;
   const pic = id ? pictures.get(id) : null;
@@ -195,11 +194,11 @@ function layout(font, s, wrap) {
   return lines;
 }
 
-function drawText(f, o, str) {
-  const cx = f[o + 1], cy = f[o + 2], bw = f[o + 3], bh = f[o + 4], rot = f[o + 5];
-  const px = f[o + 20], flags = f[o + 21], align = f[o + 22];
+function drawText(it, str) {
+  const cx = it.centerX, cy = it.centerY, bw = it.width, bh = it.height, rot = it.rotation;
+  const px = it.fontPx, flags = it.textFlags, align = it.align;
   if (!(px > 0)) return;
-  const s = utf8.decode(str.subarray(f[o + 23], f[o + 23] + f[o + 24]));
+  const s = utf8.decode(str.subarray(it.textAt, it.textAt + it.textLength));
   const font = (flags & 1 ? "bold " : "") + px.toFixed(2) + "px " + FONTS;
   const box = bw > 0 || bh > 0;
   const wrap = box && (flags & 2) && bw > 0 ? bw : 0;
@@ -222,8 +221,8 @@ function drawText(f, o, str) {
   ctx.font = font;
   ctx.textBaseline = "alphabetic";
   ctx.textAlign = "left";
-  ctx.globalAlpha = f[o + 9];
-  ctx.fillStyle = rgba(f[o + 6], f[o + 7], f[o + 8], 1);
+  ctx.globalAlpha = it.alpha;
+  ctx.fillStyle = rgba(it.red, it.green, it.blue, 1);
   lines.forEach((l, i) => {
     const lx = ha === 1 ? (w - l.w) / 2 : ha === 2 ? w - l.w : 0;
     if (l.t) ctx.fillText(l.t, x - cx + lx, y - cy + i * LINE * px + ASCENT * px);
@@ -233,33 +232,32 @@ function drawText(f, o, str) {
 // Draws one frame: the header the module's web_frame returned.
 export function draw(headerPtr) {
   const view = new DataView(game.memory.buffer);
-  const u = (i) => view.getUint32(headerPtr + i * 4, true);
-  const count = u(0), itemsPtr = u(1), strPtr = u(2), strLen = u(3);
-  const upCount = u(4), upPtr = u(5), relCount = u(6), relPtr = u(7);
-  for (let i = 0; i < relCount; i++) {
-    const id = view.getUint32(relPtr + i * 4, true);
+  const head = read.header(view, headerPtr);
+  for (let i = 0; i < head.releasedCount; i++) {
+    const id = view.getUint32(head.released + i * 4, true);
     pictures.delete(id);
     for (const k of tinted.keys()) if (k.startsWith(id + "|")) tinted.delete(k);
   }
-  for (let i = 0; i < upCount; i++) upload(view, upPtr + i * 32);
-  const bg = [0, 1, 2, 3].map((i) => view.getFloat32(headerPtr + 32 + i * 4, true));
-  const f = new Float32Array(game.memory.buffer, itemsPtr, count * ITEM_FLOATS);
-  const str = new Uint8Array(game.memory.buffer, strPtr, strLen);
+  for (let i = 0; i < head.uploadCount; i++) upload(view, head.uploads, i);
+  const bg = head.background, count = head.itemCount;
+  const f = new Float32Array(game.memory.buffer, head.items, count * read.itemWords);
+  const str = new Uint8Array(game.memory.buffer, head.strings, head.stringsLength);
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = 1;
   ctx.fillStyle = rgba(bg[0], bg[1], bg[2], 1);
   ctx.fillRect(0, 0, canvas.width, canvas.height);
   ctx.imageSmoothingEnabled = true;
   ctx.imageSmoothingQuality = "low";
+  const it = {};
   for (let i = 0; i < count; i++) {
-    const o = i * ITEM_FLOATS;
+    read.item(f, i, it);
     ctx.save();
-    if (f[o + 14] > 0) {
+    if (it.clipped) {
       ctx.beginPath();
-      ctx.rect(f[o + 15], f[o + 16], f[o + 17], f[o + 18]);
+      ctx.rect(it.clipX, it.clipY, it.clipW, it.clipH);
       ctx.clip();
     }
-    if (f[o] === 1) drawText(f, o, str); else drawSprite(f, o, str);
+    if (it.kind === 1) drawText(it, str); else drawSprite(it);
     ctx.restore();
   }
 }

@@ -10,6 +10,7 @@ import { unlockAudio, soundImports } from "./sounds.js";
 import { notify } from "./notices.js";
 import { compileModule, loadAssets } from "./loader.js";
 import { attach, draw, readPixels } from "./draw.js";
+import { readers } from "./layout.js";
 
 // The game's portrait shape: its area keeps an aspect between 9:21 and 3:4, centred.
 const MIN_ASPECT = 9 / 21, MAX_ASPECT = 3 / 4;
@@ -18,7 +19,6 @@ const MIN_ASPECT = 9 / 21, MAX_ASPECT = 3 / 4;
 const MAX_RATIO = 2;
 
 const canvas = document.getElementById("game");
-attach(canvas);
 
 let area = { x: 0, y: 0, w: 1, h: 1, ratio: 1 };
 let firstFrameAt = 0;
@@ -124,20 +124,23 @@ function onPointer(kind) {
   };
 }
 
-// Keys as on the desktop: the arrows (and A, D, S) steer and drop, Space drops too, Escape and
-// the browser's back are the back key, P pauses.
-const KEY = { Back: 1, Left: 2, Right: 3, Down: 4, Up: 5, Space: 6, Enter: 7, Pause: 8 };
+// Keys as on the desktop, by the engine's names (engine::Key): the arrows steer and drop, and so
+// do A, D and S by their place on the keyboard (Q, S, D on AZERTY); Space drops too; Escape and
+// the browser's back are the back key; P pauses.
+const KEY_OF_KEY = new Map([["Escape", "Back"], ["GoBack", "Back"], ["BrowserBack", "Back"], ["p", "Pause"], ["P", "Pause"],
+  ["ArrowLeft", "Left"], ["ArrowRight", "Right"], ["ArrowDown", "Down"], ["ArrowUp", "Up"], [" ", "Space"], ["Enter", "Enter"]]);
+const KEY_OF_CODE = new Map([["KeyA", "Left"], ["KeyD", "Right"], ["KeyS", "Down"]]);
+let KEY = {};  // the engine's key numbers by name, from the module
+
+// Takes the module's key numbers; a key named above that the module does not know stops the start.
+function takeKeys(keys) {
+  for (const name of [...KEY_OF_KEY.values(), ...KEY_OF_CODE.values()])
+    if (!Number.isInteger(keys[name])) throw new Error(`the game's module has no key "${name}"`);
+  KEY = keys;
+}
 function keyOf(e) {
-  switch (e.key) {
-    case "Escape": case "GoBack": case "BrowserBack": return KEY.Back;
-    case "p": case "P": return KEY.Pause;
-    case "ArrowLeft": case "a": case "A": return KEY.Left;
-    case "ArrowRight": case "d": case "D": return KEY.Right;
-    case "ArrowDown": case "s": case "S": case " ": return KEY.Down;
-    case "ArrowUp": return KEY.Up;
-    case "Enter": return KEY.Enter;
-    default: return 0;
-  }
+  const name = KEY_OF_KEY.get(e.key) || KEY_OF_CODE.get(e.code);
+  return name ? KEY[name] : 0;
 }
 
 function setHidden(h) {
@@ -196,6 +199,9 @@ async function start() {
   game.exports = instance.exports;
   game.memory = instance.exports.memory;
   const exports = game.exports;
+  const read = readers(JSON.parse(cString(exports.web_layout())));
+  takeKeys(read.keys);
+  attach(canvas, read);
 
   fitArea();
   const lang = allocString(navigator.language || "en-US");

@@ -255,3 +255,30 @@ test("share from the menu hands the player a picture of the screen", async (t) =
   assert.ok(bytes.length > 10000, "the shared picture is nearly empty");
   assert.deepEqual(problems, []);
 });
+
+// A key as a keyboard of another layout sends it: `key` is what it types, `code` where it sits.
+async function pressKey(key, code) {
+  for (const type of ["keyDown", "keyUp"])
+    await cdp.send("Input.dispatchKeyEvent", { type, key, code, windowsVirtualKeyCode: 0 });
+}
+
+test("keys reach the game by the engine's names: A and D by their place, the arrows, Escape", async (t) => {
+  if (needBrowser(t)) return;
+  await until((d) => d.panels.includes("MenuPanel"), "the menu");
+  await tapControl("MenuPanel.OnStartGame");
+  // The fresh start of the test before: the tutorial asks for the block to go left, then right.
+  await until((d) => guide(d) === 0 && laneOf(d) === 3 && d.panels.includes("GamePanel"), "the tutorial's first step");
+  await page.waitForTimeout(800);
+  await pressKey("a", "KeyQ");  // AZERTY's A, where a QWERTY keyboard has Q: not a steering key
+  await page.waitForTimeout(300);
+  assert.equal(laneOf(await dump()), 3);
+  await pressKey("q", "KeyA");  // AZERTY's Q, where QWERTY has A: left
+  await until((d) => guide(d) === 1 && laneOf(d) === 2, "step 1 (steered left with the key at A's place)");
+  await page.waitForTimeout(400);
+  await pressKey("ArrowRight", "ArrowRight");
+  await until((d) => guide(d) === 2 && laneOf(d) === 3, "step 2 (steered right with the arrow)");
+  await page.waitForTimeout(400);
+  await pressKey("Escape", "Escape");
+  await until((d) => d.panels.includes("PausePanel"), "the pause dialog after Escape");
+  assert.deepEqual(problems, []);
+});
