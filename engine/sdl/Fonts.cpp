@@ -6,38 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/TextLayout.h"
+
 namespace engine::sdl {
 
 namespace fs = std::filesystem;
 
-char32_t NextCodepoint(const std::string& s, std::size_t& i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
 namespace {
-// Characters between which a line may break without a space: CJK ideographs, kana, CJK
-// punctuation and full-width forms.
-bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-
 bool Readable(const std::string& path) {
     if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary);
@@ -157,120 +132,25 @@ int FontSet::RunWidth(Face f, int px, const std::string& s) {
     return w;
 }
 
+FontSet::Line FontSet::Runs(const std::string& text, int px, bool bold) {
+    Line line;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t at = i;
+        Face face = FaceFor(NextCodepoint(text, i), bold);
+        if (line.runs.empty() || line.runs.back().face != face) line.runs.push_back({face, {}, 0});
+        line.runs.back().text.append(text, at, i - at);
+    }
+    for (auto& r : line.runs) {
+        r.width = RunWidth(r.face, px, r.text);
+        line.width += r.width;
+    }
+    return line;
+}
+
 std::vector<FontSet::Line> FontSet::Layout(const std::string& utf8, int px, bool bold, int wrapWidth) {
-    // A unit that is never split while wrapping: a word with its trailing blanks, or one CJK
-    // character. Its text is kept per codepoint with the face that draws it.
-    struct Glyph {
-        Face face;
-        std::string bytes;
-        bool space;
-    };
-    struct Atom {
-        std::vector<Glyph> glyphs;
-        bool endsInSpace = false;
-        bool closed = false;  // a CJK character: what follows starts a new unit
-    };
-    auto widthOf = [&](const std::vector<Glyph>& gs, std::size_t n) {
-        int w = 0;
-        std::string run;
-        Face face = Face::Regular;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!run.empty() && gs[i].face != face) {
-                w += RunWidth(face, px, run);
-                run.clear();
-            }
-            face = gs[i].face;
-            run += gs[i].bytes;
-        }
-        return w + RunWidth(face, px, run);
-    };
-    auto trimmed = [](const std::vector<Glyph>& gs) {
-        std::size_t n = gs.size();
-        while (n > 0 && gs[n - 1].space) --n;
-        return n;
-    };
-
-    std::vector<std::vector<Glyph>> lines;
-    std::size_t i = 0;
-    std::vector<Atom> atoms;
-    auto flushParagraph = [&]() {
-        std::vector<Glyph> line;
-        for (auto& a : atoms) {
-            if (wrapWidth > 0 && !line.empty()) {
-                std::vector<Glyph> trial = line;
-                trial.insert(trial.end(), a.glyphs.begin(), a.glyphs.end());
-                if (widthOf(trial, trimmed(trial)) > wrapWidth) {
-                    lines.push_back(std::move(line));
-                    line.clear();
-                }
-            }
-            // A word longer than the line stands on a line of its own and overflows it, as a
-            // label does rather than lose its shape; CJK text breaks between characters anyway.
-            line.insert(line.end(), a.glyphs.begin(), a.glyphs.end());
-        }
-        lines.push_back(std::move(line));
-        atoms.clear();
-    };
-    while (i < utf8.size()) {
-        char32_t cp = NextCodepoint(utf8, i);
-        if (cp == '\n') {
-            flushParagraph();
-            continue;
-        }
-        if (cp == '\r') continue;
-        if (cp == '\t') cp = ' ';
-        bool space = cp == ' ' || cp == 0x3000;
-        std::string bytes;
-        if (cp == 0xFFFD) {
-            bytes = "\xEF\xBF\xBD";
-        } else {
-            // Re-encode (the input may have held a malformed sequence).
-            if (cp < 0x80) {
-                bytes += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                bytes += static_cast<char>(0xC0 | (cp >> 6));
-                bytes += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                bytes += static_cast<char>(0xE0 | (cp >> 12));
-                bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                bytes += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                bytes += static_cast<char>(0xF0 | (cp >> 18));
-                bytes += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                bytes += static_cast<char>(0x80 | (cp & 0x3F));
-            }
-        }
-        Glyph g{FaceFor(cp, bold), std::move(bytes), space};
-        if (space) {
-            if (atoms.empty()) atoms.push_back({});
-            atoms.back().glyphs.push_back(std::move(g));
-            atoms.back().endsInSpace = true;
-        } else if (BreaksAnywhere(cp)) {
-            atoms.push_back({});
-            atoms.back().glyphs.push_back(std::move(g));
-            atoms.back().closed = true;
-        } else {
-            if (atoms.empty() || atoms.back().endsInSpace || atoms.back().closed) atoms.push_back({});
-            atoms.back().glyphs.push_back(std::move(g));
-        }
-    }
-    flushParagraph();
-
     std::vector<Line> out;
-    for (auto& gs : lines) {
-        Line line;
-        std::size_t n = trimmed(gs);
-        for (std::size_t k = 0; k < n; ++k) {
-            if (line.runs.empty() || line.runs.back().face != gs[k].face) line.runs.push_back({gs[k].face, {}, 0});
-            line.runs.back().text += gs[k].bytes;
-        }
-        for (auto& r : line.runs) {
-            r.width = RunWidth(r.face, px, r.text);
-            line.width += r.width;
-        }
-        out.push_back(std::move(line));
-    }
+    auto width = [&](const std::string& s) { return static_cast<float>(Runs(s, px, bold).width); };
+    for (const std::string& text : BreakLines(utf8, static_cast<float>(wrapWidth), width)) out.push_back(Runs(text, px, bold));
     return out;
 }
 

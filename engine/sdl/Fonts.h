@@ -1,9 +1,9 @@
 #pragma once
 // Fonts found at run time: DejaVu Sans (Latin, Cyrillic) in regular and bold, and a CJK
 // fallback (WenQuanYi Micro Hei or Droid Sans Fallback). SDL_ttf has no fallback of its own, so
-// a text is split into runs by the first font that has each character's glyph. Texts are laid
-// out (line breaks, wrapping at spaces, or between CJK characters) and rendered white onto a
-// transparent surface, to be tinted when drawn.
+// a text is split into runs by the first font that has each character's glyph. Texts are broken
+// into lines by the engine's rule (engine/TextLayout.h) and rendered white onto a transparent
+// surface, to be tinted when drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -59,7 +59,9 @@ private:
         std::vector<Run> runs;
         int width = 0;
     };
+    // Lines as engine::BreakLines breaks them, each in runs of one face.
     std::vector<Line> Layout(const std::string& utf8, int px, bool bold, int wrapWidth);
+    Line Runs(const std::string& text, int px, bool bold);
     int RunWidth(Face f, int px, const std::string& s);
 
     struct Open {
@@ -72,8 +74,5 @@ private:
     Open open_[4];          // by Face
     std::unordered_map<char32_t, int> faceOf_;        // 0 Latin font, 1 CJK font, 2 neither
 };
-
-// Decodes one UTF-8 character at `i` (advancing it); malformed bytes read as U+FFFD.
-char32_t NextCodepoint(const std::string& s, std::size_t& i);
 
 }  // namespace engine::sdl

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Fingers.h"
@@ -15,6 +16,7 @@
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Render.h"
+#include "engine/TextLayout.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -37,6 +39,8 @@ QORB_IMPORT(storage_remove) void qorb_storage_remove(const char* key, int keyLen
 QORB_IMPORT(audio_load) int qorb_audio_load(const char* name, int nameLen, const char* path, int pathLen);
 QORB_IMPORT(audio_play) void qorb_audio_play(const char* name, int nameLen, float volume);
 QORB_IMPORT(audio_pause) void qorb_audio_pause(int paused);
+// The width in device pixels of one line of text in the page's font at `px` (bold 1).
+QORB_IMPORT(measure_text) float qorb_measure_text(const char* text, int len, float px, int bold);
 }
 
 namespace engine::web {
@@ -170,6 +174,7 @@ struct Frame {
     std::uint32_t nextId = 1;
     long long frames = 0;
     DrawList list;
+    std::unordered_map<std::string, std::string> lines;  // a text's lines by text, size and width
 };
 
 Frame& Out() {
@@ -205,6 +210,29 @@ std::uint32_t PictureId(const Sprite& s) {
 
 int Align(TextAnchor a) { return static_cast<int>(a); }
 
+// A text item's lines as the page draws them, one after another with '\n' between: broken by
+// the engine's rule, measured in the page's fonts, at the item's width when it wraps.
+const std::string& Lines(const DrawItem& it) {
+    Frame& f = Out();
+    const float wrap = it.wrap && it.size.x > 0 ? it.size.x : 0;
+    std::string key = it.text;
+    key += '\0';
+    key += std::to_string(it.fontPx) + (it.bold ? "b" : "r") + std::to_string(wrap);
+    auto found = f.lines.find(key);
+    if (found != f.lines.end()) return found->second;
+    if (f.lines.size() > 2000) f.lines.clear();
+    auto width = [&](const std::string& line) {
+        return qorb_measure_text(line.data(), Len(line), it.fontPx, it.bold ? 1 : 0);
+    };
+    std::string joined;
+    const std::vector<std::string> lines = BreakLines(it.text, wrap, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += '\n';
+        joined += lines[i];
+    }
+    return f.lines.emplace(std::move(key), std::move(joined)).first->second;
+}
+
 const FrameHeader* BuildFrame(World& world) {
     Frame& f = Out();
     f.items.clear();
@@ -225,7 +253,7 @@ const FrameHeader* BuildFrame(World& world) {
             it.sprite->pixels.size() >= static_cast<std::size_t>(it.sprite->width) * static_cast<std::size_t>(it.sprite->height))
             pic = PictureId(it.sprite);
         std::size_t textAt = f.strings.size();
-        if (text) f.strings += it.text;
+        if (text) f.strings += Lines(it);
         f.items.push_back({
             .kind = text ? 1.0f : 0.0f,
             .centerX = it.center.x,

@@ -14,6 +14,7 @@
 
 #include "board/RevivePanel.h"
 #include "engine/Engine.h"
+#include "engine/TextLayout.h"
 #include "engine/sdl/Fonts.h"
 #include "persistence/GameUser.h"
 #include "persistence/Localization.h"
@@ -328,7 +329,7 @@ protected:
     // two characters (kana, CJK ideographs, and the full-width forms).
     static bool EndsInCjk(const std::string& s) {
         std::vector<char32_t> cps;
-        for (std::size_t i = 0; i < s.size();) cps.push_back(engine::sdl::NextCodepoint(s, i));
+        for (std::size_t i = 0; i < s.size();) cps.push_back(engine::NextCodepoint(s, i));
         return cps.size() >= 2 && cps[cps.size() - 2] >= 0x3000 && cps.back() >= 0x3000;
     }
     // The text without its last character.

@@ -1,5 +1,5 @@
 // Drawing the engine's draw list on the page's 2D canvas: the pictures the module sends once
-// (and lets go of), tinted copies of them, and texts laid out as the desktop lays them out.
+// (and lets go of), tinted copies of them, and texts in the lines the module broke them into.
 // The module writes the draw list (engine/web/Page.cpp); layout.js reads its records.
 import { game } from "./module.js";
 
@@ -10,7 +10,7 @@ const FONTS = '"DejaVu Sans", Verdana, "Noto Sans", "Noto Sans CJK SC", "PingFan
 const utf8 = new TextDecoder("utf-8");
 const pictures = new Map();   // id -> { img, w, h, border }
 const tinted = new Map();     // "id|rgb" -> canvas
-const layouts = new Map();    // font|wrap|text -> lines
+const layouts = new Map();    // font|text -> lines
 const widths = new Map();     // font|text -> width
 let canvas = null;
 let ctx = null;
@@ -138,58 +138,29 @@ function drawSprite(it) {
 // A coordinate relative to `origin`, moved onto a whole canvas pixel when nothing is turned.
 function snap(origin, v, rot) { return rot ? v : Math.round(origin + v) - origin; }
 
-function breaksAnywhere(c) {
-  return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef) ||
-    (c >= 0x20000 && c <= 0x2ffff);
-}
+function fontOf(px, bold) { return (bold ? "bold " : "") + px.toFixed(2) + "px " + FONTS; }
 function widthOf(font, s) {
   const key = font + "|" + s;
   let w = widths.get(key);
   if (w === undefined) {
     if (widths.size > 4000) widths.clear();
+    ctx.font = font;
     w = ctx.measureText(s).width;
     widths.set(key, w);
   }
   return w;
 }
-// Lines of a text, wrapped the way the desktop wraps it: at spaces, or between any two CJK
-// characters; a word longer than the line keeps a line of its own.
-function layout(font, s, wrap) {
-  const key = font + "|" + wrap + "|" + s;
+// The width of a line of text at `px` in the page's fonts: the module breaks texts into lines
+// by this measure (engine/TextLayout.h), as the desktop does by its own fonts'.
+export function measureText(s, px, bold) { return widthOf(fontOf(px, bold), s); }
+
+// The lines of a text as the module sent them, each with its width.
+function layout(font, s) {
+  const key = font + "|" + s;
   let lines = layouts.get(key);
   if (lines) return lines;
   if (layouts.size > 2000) layouts.clear();
-  ctx.font = font;
-  lines = [];
-  for (const para of s.replace(/\r/g, "").replace(/\t/g, " ").split("\n")) {
-    const atoms = [];
-    let cur = null;
-    for (const ch of para) {
-      const c = ch.codePointAt(0);
-      const space = c === 0x20 || c === 0x3000;
-      if (space) {
-        if (!cur) { cur = { t: "", endsInSpace: false, closed: false }; atoms.push(cur); }
-        cur.t += ch;
-        cur.endsInSpace = true;
-      } else if (breaksAnywhere(c)) {
-        cur = { t: ch, endsInSpace: false, closed: true };
-        atoms.push(cur);
-      } else {
-        if (!cur || cur.endsInSpace || cur.closed) { cur = { t: "", endsInSpace: false, closed: false }; atoms.push(cur); }
-        cur.t += ch;
-      }
-    }
-    let line = "";
-    for (const atom of atoms) {
-      if (wrap > 0 && line !== "") {
-        const trial = (line + atom.t).replace(/[ \u3000]+$/, "");
-        if (widthOf(font, trial) > wrap) { lines.push(line); line = ""; }
-      }
-      line += atom.t;
-    }
-    lines.push(line);
-  }
-  lines = lines.map((l) => { const t = l.replace(/[ \u3000]+$/, ""); return { t, w: widthOf(font, t) }; });
+  lines = s.split("\n").map((t) => ({ t, w: widthOf(font, t) }));
   layouts.set(key, lines);
   return lines;
 }
@@ -199,10 +170,9 @@ function drawText(it, str) {
   const px = it.fontPx, flags = it.textFlags, align = it.align;
   if (!(px > 0)) return;
   const s = utf8.decode(str.subarray(it.textAt, it.textAt + it.textLength));
-  const font = (flags & 1 ? "bold " : "") + px.toFixed(2) + "px " + FONTS;
+  const font = fontOf(px, flags & 1);
   const box = bw > 0 || bh > 0;
-  const wrap = box && (flags & 2) && bw > 0 ? bw : 0;
-  const lines = layout(font, s, wrap);
+  const lines = layout(font, s);
   const ha = align % 3, va = Math.floor(align / 3);
   let w = 1;
   for (const l of lines) w = Math.max(w, l.w);

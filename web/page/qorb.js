@@ -9,7 +9,7 @@ import { restoreKeptFiles, keepFiles, storageImports } from "./storage.js";
 import { unlockAudio, soundImports } from "./sounds.js";
 import { notify } from "./notices.js";
 import { compileModule, loadAssets } from "./loader.js";
-import { attach, draw, readPixels } from "./draw.js";
+import { attach, draw, readPixels, measureText } from "./draw.js";
 import { readers } from "./layout.js";
 
 // The game's portrait shape: its area keeps an aspect between 9:21 and 3:4, centred.
@@ -55,6 +55,7 @@ const imports = {
   log(p, n) { console.log("qorb:", text(p, n)); },
   notify(p, n) { notify(text(p, n)); },
   share(pp, pn, tp, tn) { share(text(pp, pn), text(tp, tn)); },
+  measure_text(p, n, px, bold) { return measureText(text(p, n), px, bold !== 0); },
   capture(x, y, w, h, out) {
     try {
       if (x < 0 || y < 0 || x + w > canvas.width || y + h > canvas.height) return 0;
