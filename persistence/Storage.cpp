@@ -34,17 +34,20 @@ void Storage::Init(const std::string& arg) {
     if (ReadConfig(TypeVersion, "null") != CurVersion) WriteConfig(TypeVersion, CurVersion);
 }
 
-void Storage::WriteConfig(const std::string& type, const std::string& value) {
+std::string Storage::Digest(const std::string& value) {
     const std::string& k = Key();
+    return md5(k + value + k);
+}
+
+void Storage::WriteConfig(const std::string& type, const std::string& value) {
     engine::PlayerPrefs::SetString(ValueKey(type), value);
-    engine::PlayerPrefs::SetString(DigestKey(type), md5(k + value + k));
+    engine::PlayerPrefs::SetString(DigestKey(type), Digest(value));
 }
 
 std::string Storage::ReadConfig(const std::string& type, const std::string& defaultValue) {
-    const std::string& k = Key();
     std::string v = engine::PlayerPrefs::GetString(ValueKey(type), defaultValue);
     std::string d = engine::PlayerPrefs::GetString(DigestKey(type), "");
-    std::string m = md5(k + v + k);
+    std::string m = Digest(v);
     return !m.empty() && m == d ? v : defaultValue;
 }
 

@@ -30,6 +30,8 @@ public:
     static std::string ReadConfig(const std::string& type, const std::string& defaultValue);
     // Lowercase hex MD5 of the UTF-8 bytes of `input`.
     static std::string md5(const std::string& input);
+    // The digest stored beside `value`: md5(K + value + K).
+    static std::string Digest(const std::string& value);
     // Asks the preference store to write itself to storage now; false when it could not.
     static bool SaveConfig();
     // Deletes every entry of the preference store, the game's and any other.

@@ -11,6 +11,7 @@
 #include "engine/sdl/KeySwipes.h"
 #include "engine/web/Page.h"
 #include "host/BrowserHost.h"
+#include "persistence/Storage.h"
 #include "scene/GameApp.h"
 
 namespace {
@@ -105,6 +106,18 @@ std::string Locate(const std::string& query) {
     return engine::json::Dump(engine::json::Json::array({screen.x, height - screen.y}));
 }
 
+std::string StorageItems(const std::string& query) {
+    auto q = engine::json::Parse(query);
+    if (!q || !q->is_object()) return "null";
+    auto type = q->find("type"), value = q->find("value");
+    if (type == q->end() || !type->is_string() || value == q->end() || !value->is_string()) return "null";
+    const std::string t = type->get<std::string>(), v = value->get<std::string>();
+    engine::json::Json items = engine::json::Json::object();
+    items[Storage::ValueKey(t)] = v;
+    items[Storage::DigestKey(t)] = Storage::Digest(v);
+    return engine::json::Dump(items);
+}
+
 struct Install {
     Install() {
         engine::web::Handlers h;
@@ -116,6 +129,7 @@ struct Install {
         h.visibility = Visibility;
         h.dump = [] { return G().dumper ? engine::json::Dump(G().dumper->Dump("page")) : std::string("null"); };
         h.locate = Locate;
+        h.storageItems = StorageItems;
         h.world = []() -> engine::World* { return G().app ? &G().app->world() : nullptr; };
         engine::web::Install(std::move(h));
     }

@@ -483,6 +483,11 @@ QORB_EXPORT(web_locate) const char* web_locate(const char* query) {
     return engine::web::DumpText().c_str();
 }
 
+QORB_EXPORT(web_storage_items) const char* web_storage_items(const char* query) {
+    engine::web::DumpText() = H().storageItems ? H().storageItems(query ? query : "") : std::string("null");
+    return engine::web::DumpText().c_str();
+}
+
 QORB_EXPORT(web_dump) const char* web_dump() {
     engine::web::DumpText() = H().dump ? H().dump() : std::string("null");
     return engine::web::DumpText().c_str();

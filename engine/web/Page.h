@@ -44,6 +44,10 @@ struct Handlers {
     // "MenuPanel.OnStartGame"} or {"board": [x, y]}; the answer is JSON, [x, y] in device pixels
     // from the canvas's top-left, or null when it is not there (a control hidden or covered).
     std::function<std::string(const std::string& query)> locate;
+    // The page's storage items the game would write for a stored value, for tests and tools
+    // that set up a game: `query` is JSON, {"type": "useInfo", "value": "..."}; the answer is
+    // JSON, an object of items (key: text), or null for a query that is not one.
+    std::function<std::string(const std::string& query)> storageItems;
     // The world whose draw list the page draws after each frame.
     std::function<World*()> world;
 };

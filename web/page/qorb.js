@@ -252,6 +252,14 @@ async function start() {
     const r = canvas.getBoundingClientRect();
     return { x: r.left + p[0] * r.width / canvas.width, y: r.top + p[1] * r.height / canvas.height };
   };
+  // And the storage items the game would write for a stored value (its keys and digest), to set
+  // up a game: qorbStorageItems("useInfo", JSON.stringify(record)).
+  window.qorbStorageItems = (type, value) => {
+    const q = allocString(JSON.stringify({ type, value }));
+    const items = JSON.parse(cString(exports.web_storage_items(q)));
+    exports.web_free(q);
+    return items;
+  };
   requestAnimationFrame(frame);
 }
 

@@ -1,14 +1,21 @@
-// The page's goals, measured in headless Chromium on a phone-sized screen, from the local server:
-//   - page load to the first drawn frame (goal: 500 ms or less), over several loads;
-//   - frame times from requestAnimationFrame while a full board plays and through the
-//     milestone celebration (goal: a steady 60 fps), with the worst frame;
-//   - the whole page's size (goal: 3 MB or less, 1 MB or less compressed).
+// The page's goals, measured in headless Chromium on a phone's screen (390 x 844 CSS pixels at
+// device pixel ratio 3, touch), from the local server, in one run:
+//   - page load to the first drawn frame, over several loads;
+//   - frames while a full board plays and through the milestone celebration (from the moment
+//     its dialog opens), with the CPU as it is and slowed 4x as on a mid-range phone (CDP
+//     Emulation.setCPUThrottlingRate): frames per second, median and worst frame, frames over
+//     20 and 50 ms, and what the page's own code took a frame (the game's step, the drawing);
+//   - the canvas work of a still screen (the menu, a pause dialog: goal none at all) and of a
+//     frame of play and of the celebration, counted call by call in a second, instrumented tab;
+//   - the whole page's size.
 //
 //   bash tools/web.sh --bench      (or: node web/test/bench.mjs after building the page)
+//   QORB_BENCH_CPU=1,4 (the CPU slow-downs), QORB_BENCH_DPR=3, QORB_BENCH_LOADS=7,
+//   QORB_BENCH_SECONDS=4 (each frame run), QORB_CHROMIUM, QORB_BENCH_CHROMIUM_ARGS
+//   QORB_BENCH_SHOTS=DIR: screenshots of each scene as measured, to compare the look
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import crypto from "node:crypto";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
@@ -16,24 +23,18 @@ import { serve } from "./serve.mjs";
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.QORB_WEB_SITE || path.join(root, "build/web/site");
 const loads = Number(process.env.QORB_BENCH_LOADS || 7);
+const rates = (process.env.QORB_BENCH_CPU || "1,4").split(",").map(Number).filter((r) => r >= 1);
+const ratio = Number(process.env.QORB_BENCH_DPR || 3);
+const seconds = Number(process.env.QORB_BENCH_SECONDS || 4);
+const shots = process.env.QORB_BENCH_SHOTS || "";
+const viewport = { width: 390, height: 844 };
 
 function walk(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
     e.isDirectory() ? walk(path.join(dir, e.name)) : [path.join(dir, e.name)]);
 }
 
-// The stored record of a game in progress, written the way the game writes it: the value and
-// its digest md5(K + value + K), K being the storage salt twice (the start-up's key).
-function storedGame(template, board, extra = {}) {
-  const salt = JSON.parse(fs.readFileSync(path.join(site, "assets/settings.json"), "utf8")).storageSalt;
-  const record = { ...template, guideStep: 6, IsGameEnd: false, IsGamePause: false, MyScorce: 4000, bestRecord: 4000, curMaxNum: 256, ...extra };
-  record.LocalAllGOInfo = board;
-  const value = JSON.stringify(record);
-  const k = salt + salt;
-  return { key: "key_useInfo", value, digestKey: "key_useInfo_s", digest: crypto.createHash("md5").update(k + value + k).digest("hex") };
-}
-
-// Rows 2 to 7 full of numbers no two neighbours of which are equal.
+// Rows 2 to 7 full of numbers no two neighbours of which are equal, up to 256.
 function fullBoard() {
   const nums = ["2", "4", "8", "16", "32", "64", "128", "256"];
   const cells = [];
@@ -50,125 +51,183 @@ function stats(times) {
   return {
     frames: d.length, fps: +(1000 / mean).toFixed(1), p50: +d[Math.floor(d.length / 2)].toFixed(1),
     p99: +d[Math.min(d.length - 1, Math.floor(d.length * 0.99))].toFixed(1), worst: +d[d.length - 1].toFixed(1),
-    over20ms: d.filter((x) => x > 20).length,
+    over20ms: d.filter((x) => x > 20).length, over50ms: d.filter((x) => x > 50).length,
   };
 }
 
-async function frameTimes(page, seconds) {
-  await page.evaluate(() => Object.assign(window.qorbCost, { frames: 0, game: 0, draw: 0, worstGame: 0, worstDraw: 0 }));
-  const s = stats(await page.evaluate((ms) => new Promise((resolve) => {
-    const t = [];
-    const end = performance.now() + ms;
-    const f = (now) => { t.push(now); if (now < end) requestAnimationFrame(f); else resolve(t); };
-    requestAnimationFrame(f);
-  }), seconds * 1000));
-  const c = await page.evaluate(() => window.qorbCost);
-  const per = (v) => +(v / Math.max(1, c.frames)).toFixed(2);
-  return { ...s, gameMs: per(c.game), drawMs: per(c.draw), worstGameMs: +c.worstGame.toFixed(1), worstDrawMs: +c.worstDraw.toFixed(1) };
+// Counts every call of a canvas context's methods and every property set on it, for the game's
+// canvas (installed in the instrumented tab only: the timed tab runs the page as it is).
+function countCanvasWork() {
+  const counts = { total: 0, by: {} };
+  window.qorbCanvasWork = counts;
+  const count = (ctx, name) => {
+    if (!ctx.canvas || ctx.canvas.id !== "game") return;
+    counts.total++;
+    counts.by[name] = (counts.by[name] || 0) + 1;
+  };
+  for (const C of [window.CanvasRenderingContext2D, window.WebGL2RenderingContext, window.WebGLRenderingContext]) {
+    if (!C) continue;
+    const proto = C.prototype;
+    for (const name of Object.getOwnPropertyNames(proto)) {
+      const d = Object.getOwnPropertyDescriptor(proto, name);
+      if (name === "constructor" || name === "canvas") continue;
+      if (typeof d.value === "function") {
+        const f = d.value;
+        proto[name] = function (...args) { count(this, name); return f.apply(this, args); };
+      } else if (d.set) {
+        const set = d.set;
+        Object.defineProperty(proto, name, { ...d, set(v) { count(this, name + "="); set.call(this, v); } });
+      }
+    }
+  }
 }
 
 const server = await serve(site);
 const browser = await chromium.launch({ executablePath: process.env.QORB_CHROMIUM || "/usr/bin/chromium",
   args: (process.env.QORB_BENCH_CHROMIUM_ARGS || "").split(" ").filter(Boolean) });
-const ratio = Number(process.env.QORB_BENCH_DPR || 3);
-const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
-const page = await context.newPage();
-const cdp = await context.newCDPSession(page);
-const ready = () => page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
+
+async function tab(instrumented) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+  if (instrumented) await context.addInitScript(countCanvasWork);
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  return { context, page, cdp: await context.newCDPSession(page), problems };
+}
+const ready = (page) => page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 30000 });
+
+async function frameTimes(t, ms) {
+  await t.page.evaluate(() => Object.assign(window.qorbCost, { frames: 0, game: 0, draw: 0, worstGame: 0, worstDraw: 0 }));
+  const s = stats(await t.page.evaluate((ms) => new Promise((resolve) => {
+    const times = [];
+    const end = performance.now() + ms;
+    const f = (now) => { times.push(now); if (now < end) requestAnimationFrame(f); else resolve(times); };
+    requestAnimationFrame(f);
+  }), ms));
+  const c = await t.page.evaluate(() => window.qorbCost);
+  const per = (v) => +(v / Math.max(1, c.frames)).toFixed(2);
+  return { ...s, gameMs: per(c.game), drawMs: per(c.draw), worstGameMs: +c.worstGame.toFixed(1), worstDrawMs: +c.worstDraw.toFixed(1) };
+}
+
+// The canvas work of the next `ms`: calls in all, and per frame the most frequent ones.
+async function canvasWork(t, ms) {
+  const before = await t.page.evaluate(() => JSON.parse(JSON.stringify({ ...window.qorbCanvasWork, frames: window.qorbCost.frames })));
+  await t.page.waitForTimeout(ms);
+  const after = await t.page.evaluate(() => JSON.parse(JSON.stringify({ ...window.qorbCanvasWork, frames: window.qorbCost.frames })));
+  const frames = Math.max(1, after.frames - before.frames);
+  const by = Object.entries(after.by).map(([k, v]) => [k, v - (before.by[k] || 0)]).filter(([, v]) => v > 0)
+    .sort((a, b) => b[1] - a[1]);
+  return { calls: after.total - before.total, frames, perFrame: Object.fromEntries(by.slice(0, 8).map(([k, v]) => [k, +(v / frames).toFixed(1)])) };
+}
+
+async function throttle(t, rate) { await t.cdp.send("Emulation.setCPUThrottlingRate", { rate }); }
+
+// Opens the page on a stored game: the record the game itself writes (its keys and digest
+// from the page's own code), written while the game is not running.
+async function openStored(t, record) {
+  const { page } = t;
+  await page.goto(server.url);
+  await ready(page);
+  const template = (await page.evaluate(() => window.qorbDump())).record;
+  const items = await page.evaluate(([v]) => window.qorbStorageItems("useInfo", v), [JSON.stringify({ ...template, ...record })]);
+  if (!items) throw new Error("the page gives no storage items for a record");
+  await page.goto(server.url + "none.txt");
+  await page.evaluate((items) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+  }, items);
+  await page.goto(server.url);
+  await ready(page);
+}
+async function tap(t, handler) {
+  let p = null;
+  for (const end = Date.now() + 10000; !p && Date.now() < end; await t.page.waitForTimeout(50))
+    p = await t.page.evaluate((h) => window.qorbLocate({ control: h }), handler);
+  if (!p) throw new Error(handler + " is not shown");
+  await t.page.touchscreen.tap(p.x, p.y);
+}
+async function until(t, ok, what, ms = 15000) {
+  for (const end = Date.now() + ms; Date.now() < end; await t.page.waitForTimeout(20)) {
+    const d = await t.page.evaluate(() => window.qorbDump());
+    if (ok(d)) return d;
+  }
+  throw new Error(what + " not reached");
+}
+
+// A game past the tutorial on a full board. For play its largest number is known; for the
+// celebration 256 is new, and the milestone dialog opens as soon as play starts.
+const playRecord = (celebration) => ({ guideStep: 6, IsGameEnd: false, IsGamePause: false, MyScorce: 4000,
+  bestRecord: 4000, curMaxNum: celebration ? 64 : 256, LocalAllGOInfo: fullBoard() });
+async function startPlay(t, celebration) {
+  await openStored(t, playRecord(celebration));
+  await until(t, (d) => d.panels.includes("MenuPanel"), "the menu");
+  await t.page.waitForTimeout(300);
+  await tap(t, "MenuPanel.OnStartGame");
+  // The game waits for a tap on the board before the first block falls.
+  await t.page.waitForTimeout(800);
+  const p = await t.page.evaluate(() => window.qorbLocate({ board: [0, -2] }));
+  await t.page.touchscreen.tap(p.x, p.y);
+  if (celebration) return until(t, (d) => d.panels.includes("BigNumPanel"), "the milestone dialog");
+  await t.page.waitForTimeout(600);
+  return t.page.evaluate(() => window.qorbDump());
+}
+async function shot(t, name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await t.page.screenshot({ path: path.join(shots, name + ".png") });
+}
+
+const timed = await tab(false);
 
 // Load to first frame: navigation start (the page's time origin) to the first drawn frame.
 const firstFrames = [];
 let startMarks = "";
 for (let i = 0; i < loads; i++) {
-  await page.goto(server.url + "?load=" + i);
-  await ready();
-  firstFrames.push(await page.evaluate(() => window.qorbFirstFrame));
+  await timed.page.goto(server.url + "?load=" + i);
+  await ready(timed.page);
+  firstFrames.push(await timed.page.evaluate(() => window.qorbFirstFrame));
   if (i === loads - 1)
-    startMarks = await page.evaluate(() => performance.getEntriesByType("mark").map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`).join(", "));
+    startMarks = await timed.page.evaluate(() => performance.getEntriesByType("mark").map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`).join(", "));
 }
 firstFrames.sort((a, b) => a - b);
+const canvasSize = await timed.page.evaluate(() => { const c = document.getElementById("game"); return `${c.width} x ${c.height}`; });
 
-// Writes a stored game while the game is not running (leaving the page stores the game's own
-// state), then opens the page on it.
-async function store(g) {
-  await page.goto(server.url + "none.txt");
-  await page.evaluate((g) => {
-    localStorage.clear();
-    localStorage.setItem(g.key, g.value);
-    localStorage.setItem(g.digestKey, g.digest);
-  }, g);
-  await page.goto(server.url);
-  await ready();
+const frames = {};
+let filled = 0;
+for (const rate of rates) {
+  const d = await startPlay(timed, false);
+  filled = d.board.flat().filter((c) => c).length;
+  await throttle(timed, rate);
+  frames[`play x${rate}`] = await frameTimes(timed, seconds * 1000);
+  await throttle(timed, 1);
+  if (rate === rates[0]) await shot(timed, "play");
+  await startPlay(timed, true);
+  await throttle(timed, rate);
+  frames[`celebration x${rate}`] = await frameTimes(timed, seconds * 1000);
+  await throttle(timed, 1);
+  if (rate === rates[0]) await shot(timed, "celebration");
 }
 
-// A full board in play.
-const template = (await page.evaluate(() => window.qorbDump())).record;
-const g = storedGame(template, fullBoard());
-await store(g);
-const tap = async (handler) => {
-  const p = await page.evaluate((h) => window.qorbLocate({ control: h }), handler);
-  if (!p) throw new Error(handler + " is not shown");
-  await page.touchscreen.tap(p.x, p.y);
-};
-// The game waits for a tap on the board before the first block falls.
-const startPrompt = async () => {
-  await page.waitForTimeout(1000);
-  const p = await page.evaluate(() => window.qorbLocate({ board: [0, -2] }));
-  await page.touchscreen.tap(p.x, p.y);
-  await page.waitForTimeout(1000);
-};
-await page.waitForTimeout(500);
-await tap("MenuPanel.OnStartGame");
-await startPrompt();
-const board = await page.evaluate(() => window.qorbDump());
-const filled = board.board.flat().filter((c) => c).length;
-const play = await frameTimes(page, 4);
+// Canvas work, in the instrumented tab.
+const counted = await tab(true);
+const work = {};
+await counted.page.goto(server.url);
+await ready(counted.page);
+await until(counted, (d) => d.panels.includes("MenuPanel"), "the menu");
+await counted.page.waitForTimeout(1500);
+work["still menu"] = await canvasWork(counted, 1000);
+await shot(counted, "menu");
+await startPlay(counted, false);
+work["play"] = await canvasWork(counted, 1000);
+await tap(counted, "GamePanel.OnPause");
+await until(counted, (d) => d.panels.includes("PausePanel"), "the pause dialog");
+await counted.page.waitForTimeout(1500);
+work["still pause dialog"] = await canvasWork(counted, 1000);
+await shot(counted, "pause");
+await startPlay(counted, true);
+work["celebration"] = await canvasWork(counted, 1000);
 
-// The milestone celebration: drop blocks until a chain reaches a new biggest number.
-// An empty board past the tutorial, with no biggest number yet.
-const fresh = storedGame(template, [], { MyScorce: 0, bestRecord: 0, curMaxNum: 0 });
-await store(fresh);
-let celebration = null;
-await page.waitForTimeout(300);
-await tap("MenuPanel.OnStartGame");
-await startPrompt();
-for (let i = 0; i < 60 && !celebration; i++) {
-  const d = await page.evaluate(() => window.qorbDump());
-  if (d.panels.includes("BigNumPanel")) { celebration = await frameTimes(page, 2.5); break; }
-  if (d.falling.length && !d.flags.isMergeing) {
-    // Where the top block of a lane has the falling number, else the lowest lane.
-    const f = d.falling[d.falling.length - 1];
-    let lane = -1, lowest = 0, lowestHeight = 99;
-    for (let l = 0; l < 6; l++) {
-      let top = -1;
-      for (let r = 0; r < 8; r++) if (d.board[r][l]) { top = r; break; }
-      const height = top < 0 ? 0 : 8 - top;
-      if (top > 1 && d.board[top][l] === f.num) lane = l;
-      if (height < lowestHeight) { lowestHeight = height; lowest = l; }
-    }
-    if (lane < 0) lane = lowest;
-    if (f.lane !== lane) {
-      const a = await page.evaluate(([x, y]) => window.qorbLocate({ board: [x, y] }), [-3.25 + 1.3 * lane, 4.55]);
-      await page.touchscreen.tap(a.x, a.y);
-      await page.waitForTimeout(250);
-    }
-    const d2 = await page.evaluate(() => window.qorbDump());
-    if (d2.falling.length) {
-      const f2 = d2.falling[d2.falling.length - 1];
-      const [p, q] = await page.evaluate(([x, y]) => [window.qorbLocate({ board: [x, y] }), window.qorbLocate({ board: [x, y - 1.5] })], [f2.x, f2.y]);
-      const pt = (o) => [{ x: o.x, y: o.y, id: 1 }];
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: pt(p) });
-      await page.waitForTimeout(34);
-      for (let k = 1; k <= 4; k++) {
-        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: pt({ x: p.x + (q.x - p.x) * k / 4, y: p.y + (q.y - p.y) * k / 4 }) });
-        await page.waitForTimeout(17);
-      }
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    }
-  }
-  await page.waitForTimeout(700);
-}
-
+const problems = [...timed.problems, ...counted.problems];
 await browser.close();
 await server.close();
 
@@ -182,9 +241,31 @@ for (const f of files) {
 const wasm = fs.statSync(path.join(site, "qorb.wasm")).size;
 const kb = (n) => (n / 1024).toFixed(0) + " KiB";
 
-console.log(`headless Chromium, 390 x 844 CSS pixels at device pixel ratio ${ratio} (canvas ${390 * ratio} x ${844 * ratio})`);
+console.log(`headless Chromium, ${viewport.width} x ${viewport.height} CSS pixels at device pixel ratio ${ratio} (canvas ${canvasSize})`);
 console.log(`page: ${files.length} files, ${kb(raw)} (${kb(gz)} gzip -9), of which qorb.wasm ${kb(wasm)}   [goal: <= 3 MB, <= 1 MB compressed]`);
 console.log(`load to first drawn frame over ${loads} loads: best ${firstFrames[0].toFixed(0)} ms, median ${firstFrames[Math.floor(loads / 2)].toFixed(0)} ms, worst ${firstFrames[loads - 1].toFixed(0)} ms   [goal: <= 500 ms]`);
 console.log(`  the last load: ${startMarks}`);
-console.log(`play with a full board (${filled} of 48 cells): ${JSON.stringify(play)}   [goal: steady 60 fps]`);
-console.log(celebration ? `milestone celebration: ${JSON.stringify(celebration)}` : "milestone celebration: not reached in 60 drops");
+console.log(`frames (${seconds} s each; play with a full board, ${filled} of 48 cells; the celebration from its dialog's opening):`);
+for (const [name, s] of Object.entries(frames)) console.log(`  ${name.padEnd(16)} ${JSON.stringify(s)}`);
+console.log("canvas work (calls of the game's canvas context, and property sets, in 1 s):");
+for (const [name, w] of Object.entries(work))
+  console.log(`  ${name.padEnd(20)} ${w.calls} calls over ${w.frames} frames; a frame: ${JSON.stringify(w.perFrame)}`);
+
+// The goals, met or not.
+const goals = [];
+const goal = (what, ok) => goals.push(`${ok ? "met   " : "MISSED"} ${what}`);
+const f = (name) => frames[name];
+if (f("play x4")) goal(`4x CPU: play >= 55 fps (${f("play x4").fps}), no frame over 50 ms (${f("play x4").over50ms}; worst ${f("play x4").worst} ms)`,
+  f("play x4").fps >= 55 && f("play x4").over50ms === 0);
+if (f("celebration x4")) goal(`4x CPU: the celebration >= 50 fps (${f("celebration x4").fps}), no frame over 50 ms (${f("celebration x4").over50ms}; worst ${f("celebration x4").worst} ms)`,
+  f("celebration x4").fps >= 50 && f("celebration x4").over50ms === 0);
+if (f("celebration x1")) goal(`1x CPU: 60 fps through the celebration (${f("celebration x1").fps}), no frame over 20 ms (${f("celebration x1").over20ms}; worst ${f("celebration x1").worst} ms)`,
+  f("celebration x1").fps >= 59 && f("celebration x1").over20ms === 0);
+goal(`a still screen does no canvas work (menu ${work["still menu"].calls} calls, pause dialog ${work["still pause dialog"].calls})`,
+  work["still menu"].calls === 0 && work["still pause dialog"].calls === 0);
+console.log("goals:");
+for (const g of goals) console.log("  " + g);
+if (problems.length) {
+  console.log("page errors: " + problems.join("; "));
+  process.exitCode = 1;
+}
