@@ -1,6 +1,5 @@
 #include "board/BoardLinks.h"
 
-#include "board/RevivePanel.h"
 #include "bridge/TavrelAds.h"
 #include "bridge/TavrelAdsInstance.h"
 #include "engine/Engine.h"
@@ -8,6 +7,7 @@
 #include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/HammerPanel.h"
+#include "screens/RevivePanel.h"
 #include "screens/UIManager.h"
 
 namespace boardlinks {

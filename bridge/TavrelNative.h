@@ -7,51 +7,13 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "host/MessageCodes.h"
 
 namespace com::tavrel {
 
-class TavrelNative : public engine::Component {
+// The codes (TN_..., IG_...) are the members of TavrelNativeCodes, shared with the host.
+class TavrelNative : public engine::Component, public TavrelNativeCodes {
 public:
-    // Operation codes.
-    static constexpr int TN_INIT = 100;
-    static constexpr int TN_GETITEMKEY = 101;
-    static constexpr int TN_UPLOADSCORE = 102;
-    static constexpr int TN_UPLOADARCHIVE = 103;
-    static constexpr int TN_MOREGAME = 104;
-    static constexpr int TN_SHOWRANK = 105;
-    static constexpr int TN_SHOWRATE = 106;
-    static constexpr int TN_SHOWSHARE = 107;
-    static constexpr int TN_TWITTERSHARE = 108;
-    static constexpr int TN_FBLIKE = 109;
-    static constexpr int TN_TWITTERFOLLOW = 110;
-    static constexpr int TN_GETIEMIKEY = 111;
-    static constexpr int TN_VIBRATE = 116;
-    static constexpr int TN_CLIPBOARD = 117;
-    static constexpr int TN_GETSHARELINK = 118;
-    static constexpr int TN_GETLANGUAGE = 119;
-    static constexpr int TN_GETLEADERSCORE = 120;
-    static constexpr int TN_SHOWACHIEVEMENT = 121;
-    static constexpr int TN_MAILUS = 122;
-    static constexpr int TN_ADD_LOCALNOTICE = 123;
-    static constexpr int TN_REMOVE_LOCALNOTICE = 124;
-    static constexpr int TN_REGISTER_PHONECALL = 125;
-    static constexpr int TN_UNREGISTER_PHONECALL = 126;
-    static constexpr int TN_ISOTHERAUDIO = 127;
-    static constexpr int TN_LOGIN_GAMECENTER = 128;
-    static constexpr int TN_OTHER_GAME = 129;
-    static constexpr int TN_REQUEST_LOCALNOTICE = 130;
-
-    // Callback codes sent by the host.
-    static constexpr int IG_GAMECENTER = 3;
-    static constexpr int IG_GRANTEDNOTIFICATION = 4;
-    static constexpr int IG_PHONECALL = 125;
-
-    // Names of host-side configuration entries; the game does not read them.
-    static inline const std::string TavrelExtra = "TavrelExtra";
-    static inline const std::string TN_META_FBLIKE = "TN_FBLIKE";
-    static inline const std::string TN_META_TWFOLLOW = "TN_TWFOLLOW";
-    static inline const std::string TN_META_ShareLink = "TN_ShareLink";
-
     // Leaderboard names: fixed on iOS; on Android the platform identifier, a setting.
     static inline const std::string IOS_ENDLESS_LEADERBOARD = "leaderboard_vuzudo";
     static std::string ANDROID_ENDLESS_LEADERBOARD();

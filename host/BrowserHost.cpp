@@ -2,16 +2,15 @@
 
 #include <regex>
 
-#include "bridge/TavrelAds.h"
-#include "bridge/TavrelNative.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "host/MessageCodes.h"
 #include "engine/Prefs.h"
 
 namespace host {
 
-using com::tavrel::TavrelAds;
-using com::tavrel::TavrelNative;
+using NativeCodes = com::tavrel::TavrelNativeCodes;
+using AdsCodes = com::tavrel::TavrelAdsCodes;
 
 namespace {
 DesktopHost::Config DesktopConfig(const BrowserHost::Config& c) {
@@ -38,7 +37,7 @@ void BrowserHost::Pump() {
 }
 
 std::string BrowserHost::Invoke(Bridge bridge, int code, const std::string& msg) {
-    if (bridge == Bridge::Native && code == TavrelNative::TN_SHOWSHARE) {
+    if (bridge == Bridge::Native && code == NativeCodes::TN_SHOWSHARE) {
         // {    "text": "<text>",    "imgPath": "<path>"}; both inserted without escaping.
         std::string text, img;
         if (auto j = engine::json::Parse(msg); j && j->is_object()) {
@@ -60,13 +59,13 @@ std::string BrowserHost::Invoke(Bridge bridge, int code, const std::string& msg)
         if (config_.share) config_.share(img, text);
         return {};
     }
-    if (bridge == Bridge::Native && code == TavrelNative::TN_ADD_LOCALNOTICE) {
+    if (bridge == Bridge::Native && code == NativeCodes::TN_ADD_LOCALNOTICE) {
         // Told once a visit: the menu asks for the daily reminder at every start.
         if (!toldReminders_) Tell("Reminders cannot be set from a web page; come back to play any time.");
         toldReminders_ = true;
         return {};
     }
-    if (bridge == Bridge::Ads && code == TavrelAds::TA_LEAVE_GAME) {
+    if (bridge == Bridge::Ads && code == AdsCodes::TA_LEAVE_GAME) {
         bool saved = engine::PlayerPrefs::Save();
         Tell(saved ? "Your game is saved. Close the page to leave." : "Your game could not be saved in this browser.");
         return {};

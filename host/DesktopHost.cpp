@@ -11,10 +11,9 @@
 #include <regex>
 #include <sstream>
 
-#include "bridge/TavrelAds.h"
-#include "bridge/TavrelNative.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "host/MessageCodes.h"
 #include "host/OnlineParams.h"
 #include "persistence/GameUser.h"
 
@@ -23,8 +22,8 @@ namespace host {
 using engine::json::Json;
 
 namespace {
-using com::tavrel::TavrelAds;
-using com::tavrel::TavrelNative;
+using NativeCodes = com::tavrel::TavrelNativeCodes;
+using AdsCodes = com::tavrel::TavrelAdsCodes;
 
 std::string Now(const char* fmt, std::time_t t = 0) {
     if (t == 0) t = std::time(nullptr);
@@ -316,14 +315,14 @@ std::string DesktopHost::Invoke(Bridge bridge, int code, const std::string& msg)
 
 std::string DesktopHost::Native(int code, const std::string& msg) {
     switch (code) {
-        case TavrelNative::TN_INIT: engine::Debug::Log("host: services ready"); return {};
-        case TavrelNative::TN_GETLANGUAGE: return DeviceLanguage();
-        case TavrelNative::TN_UPLOADSCORE: UploadScore(msg); return {};
-        case TavrelNative::TN_SHOWRANK: Notice(LeaderboardText()); return {};
-        case TavrelNative::TN_SHOWSHARE: return Share(msg);
-        case TavrelNative::TN_GETSHARELINK: return OnlineParameter(TavrelNative::TN_META_ShareLink);
-        case TavrelNative::TN_SHOWRATE: Notice("Thank you! The store's rating page would open here."); return {};
-        case TavrelNative::TN_ADD_LOCALNOTICE: {
+        case NativeCodes::TN_INIT: engine::Debug::Log("host: services ready"); return {};
+        case NativeCodes::TN_GETLANGUAGE: return DeviceLanguage();
+        case NativeCodes::TN_UPLOADSCORE: UploadScore(msg); return {};
+        case NativeCodes::TN_SHOWRANK: Notice(LeaderboardText()); return {};
+        case NativeCodes::TN_SHOWSHARE: return Share(msg);
+        case NativeCodes::TN_GETSHARELINK: return OnlineParameter(NativeCodes::TN_META_ShareLink);
+        case NativeCodes::TN_SHOWRATE: Notice("Thank you! The store's rating page would open here."); return {};
+        case NativeCodes::TN_ADD_LOCALNOTICE: {
             Json line = {{"time", Now("%Y-%m-%dT%H:%M:%S")}, {"op", "add"}};
             if (auto j = engine::json::Parse(msg); j && j->is_object()) {
                 for (auto& [k, v] : j->items()) line[k] = v;
@@ -336,26 +335,26 @@ std::string DesktopHost::Native(int code, const std::string& msg) {
             AppendLine("notifications.log", engine::json::Dump(line));
             return {};
         }
-        case TavrelNative::TN_REQUEST_LOCALNOTICE: Post(Bridge::Native, std::to_string(TavrelNative::IG_GRANTEDNOTIFICATION) + ",true"); return {};
-        case TavrelNative::TN_LOGIN_GAMECENTER: Post(Bridge::Native, std::to_string(TavrelNative::IG_GAMECENTER) + ",true"); return {};
+        case NativeCodes::TN_REQUEST_LOCALNOTICE: Post(Bridge::Native, std::to_string(NativeCodes::IG_GRANTEDNOTIFICATION) + ",true"); return {};
+        case NativeCodes::TN_LOGIN_GAMECENTER: Post(Bridge::Native, std::to_string(NativeCodes::IG_GAMECENTER) + ",true"); return {};
         default: return {};
     }
 }
 
 std::string DesktopHost::Ads(int code, const std::string& msg) {
     switch (code) {
-        case TavrelAds::TA_INIT: return {};
-        case TavrelAds::TA_GET_UM_OLPARAMS: return OnlineParameter(msg);
-        case TavrelAds::TA_ADD_UM_EVENT:
+        case AdsCodes::TA_INIT: return {};
+        case AdsCodes::TA_GET_UM_OLPARAMS: return OnlineParameter(msg);
+        case AdsCodes::TA_ADD_UM_EVENT:
             AppendLine("analytics.log",
                        engine::json::Dump(Json{{"time", Now("%Y-%m-%dT%H:%M:%S")}, {"event", msg}}));
             return {};
-        case TavrelAds::TA_LEAVE_GAME:
+        case AdsCodes::TA_LEAVE_GAME:
             // The player leaves from the menu: a phone's host closes the game.
             engine::Application::Quit();
             return {};
-        case TavrelAds::TA_SHOW_NATIVE: engine::Debug::Log("host: native ad at " + msg); return {};
-        case TavrelAds::TA_HIDE_NATIVE: engine::Debug::Log("host: native ad hidden"); return {};
+        case AdsCodes::TA_SHOW_NATIVE: engine::Debug::Log("host: native ad at " + msg); return {};
+        case AdsCodes::TA_HIDE_NATIVE: engine::Debug::Log("host: native ad hidden"); return {};
         default: return {};
     }
 }

@@ -1,16 +1,24 @@
 #pragma once
-// The one-time start-up: input and frame rate, a fresh random seed, the storage key, the
-// language, the sounds, the user record and, on Android, the host's initialisation.
+// The one-time start-up's class-wide state, read by the record (the current format version) and
+// by the screens (the leaderboard sign-in).
+//
+// The start-up itself, InitAll (input and frame rate, a fresh random seed, the storage key, the
+// language, the sounds, the user record and, on Android, the host's initialisation), is carried
+// out in startup/InitScript.cpp: it starts every subsystem, so it sits above all of them. The
+// subsystems read this state and never call InitAll; the screen manager runs it through the
+// start-up its scene binds (UIManager::startUp).
 #include <cstdint>
+
+#include "persistence/GameUser.h"
 
 class InitScript {
 public:
     // The current record format version.
-    static std::int32_t version;
+    static inline std::int32_t version = GameUser::kDefaultVersion;
     // InitAll has run in this process.
-    static bool alreadyInited;
+    static inline bool alreadyInited = false;
     // The leaderboard service is signed in; scores are uploaded only while it is set.
-    static bool isLoginGameCenter;
+    static inline bool isLoginGameCenter = false;
 
     // Runs once per process; later calls return at once.
     static void InitAll();

@@ -2,6 +2,7 @@
 
 #include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNativeInstance.h"
+#include "persistence/InitScript.h"
 #include "scene/DailyScene.h"
 #include "scene/EffectsScene.h"
 #include "scene/HowToPlayScene.h"
@@ -13,9 +14,9 @@
 #include "screens/MenuPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/RestartPanel.h"
+#include "screens/RevivePanel.h"
 #include "screens/SettingsPanel.h"
 #include "screens/UIManager.h"
-#include "board/RevivePanel.h"
 
 namespace scene {
 
@@ -53,6 +54,7 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     engine::Object* uiGo = w.CreateObject("UIManager");
     uiGo->SetActive(false);
     auto* ui = uiGo->AddComponent<UIManager>();
+    ui->startUp = &InitScript::InitAll;
     const PanelSet& p = parts.panels;
     ui->canvas = p.canvas;
     ui->meunPanel = p.menu;

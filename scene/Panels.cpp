@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "board/GameMain.h"
-#include "board/RevivePanel.h"
 #include "persistence/LocalizationText.h"
 #include "presentation/AudioSystem.h"
 #include "scene/Board.h"
@@ -15,6 +14,7 @@
 #include "screens/PausePanel.h"
 #include "screens/ReStartPanel.h"
 #include "screens/RestartPanel.h"
+#include "screens/RevivePanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPanel.h"
 

@@ -5,7 +5,6 @@
 
 #include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNativeInstance.h"
-#include "persistence/InitScript.h"
 #include "screens/KeyBoardListener.h"
 
 UIManager* UIManager::selfInstance = nullptr;
@@ -14,7 +13,7 @@ void UIManager::ResetStatics() { selfInstance = nullptr; }
 
 void UIManager::Awake() {
     engine::World* w = world();
-    InitScript::InitAll();
+    if (startUp) startUp();
     if (!TNinstance) TNinstance = w->FindObjectOfType<com::tavrel::TavrelNativeInstance>(true);
     if (!TAinstance) TAinstance = w->FindObjectOfType<com::tavrel::TavrelAdsInstance>(true);
     if (!kbl) kbl = w->FindObjectOfType<KeyBoardListener>(true);

@@ -77,6 +77,12 @@ public:
     // Height (board frame) of the points where new blocks are spawned; set by the layout.
     float newBlockY = 3.3f;
 
+    // The one-time start-up (InitScript::InitAll), run first when the manager wakes, before any
+    // panel is shown. The start-up prepares every subsystem, the screens among them, so it sits
+    // on a floor above them and the manager does not name it: the scene that builds the manager
+    // binds it here, as it binds the panels. A manager made without it starts nothing.
+    void (*startUp)() = nullptr;
+
     UIManager() = default;
     // The manager is a scene singleton and is never made from a template; a copy keeps the
     // scene references as they are.

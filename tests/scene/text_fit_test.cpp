@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "board/RevivePanel.h"
 #include "engine/Engine.h"
 #include "engine/TextLayout.h"
 #include "engine/sdl/Fonts.h"
@@ -20,6 +19,7 @@
 #include "persistence/Localization.h"
 #include "persistence/LocalizationText.h"
 #include "scene/GameApp.h"
+#include "screens/RevivePanel.h"
 #include "screens/UIManager.h"
 #include "support/BootedApp.h"
 

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "board/RevivePanel.h"
 #include "bridge/TavrelAds.h"
 #include "bridge/TavrelNative.h"
 #include "host/RecordingHost.h"
@@ -15,6 +14,7 @@
 #include "screens/PausePanel.h"
 #include "screens/ReStartPanel.h"
 #include "screens/RestartPanel.h"
+#include "screens/RevivePanel.h"
 #include "screens/SettingsPanel.h"
 #include "support/Boards.h"
 #include "support/BootedApp.h"

@@ -1,7 +1,7 @@
 // Labels that are hidden whenever their panel is shown, and so miss the panel's own
 // localisation, still come in the device's language when they appear.
-#include "board/RevivePanel.h"
 #include "persistence/Localization.h"
+#include "screens/RevivePanel.h"
 #include "support/Boards.h"
 #include "support/BootedApp.h"
 

@@ -1,4 +1,4 @@
-#include "board/RevivePanel.h"
+#include "screens/RevivePanel.h"
 
 #include "board/Block.h"
 #include "board/GameMain.h"

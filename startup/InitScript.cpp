@@ -1,3 +1,6 @@
+// The one-time start-up. It reaches every subsystem it prepares (storage, language, sounds, the
+// record, the day counter, the bridges), so it lives on a floor of its own above them; its
+// class-wide state is declared with the class in persistence/InitScript.h.
 #include "persistence/InitScript.h"
 
 #include "bridge/TavrelAdsInstance.h"
@@ -12,10 +15,6 @@
 #include "presentation/utils.h"
 #include "screens/DailyPanel.h"
 #include "screens/UIManager.h"
-
-std::int32_t InitScript::version = GameUser::kDefaultVersion;
-bool InitScript::alreadyInited = false;
-bool InitScript::isLoginGameCenter = false;
 
 void InitScript::InitAll() {
     if (alreadyInited) return;
