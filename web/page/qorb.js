@@ -9,8 +9,7 @@ import { restoreKeptFiles, keepFiles, storageImports } from "./storage.js";
 import { unlockAudio, soundImports } from "./sounds.js";
 import { notify } from "./notices.js";
 import { compileModule, loadAssets } from "./loader.js";
-import { attach, draw, readPixels, measureText } from "./draw.js";
-import { readers } from "./layout.js";
+import { attach, draw, readPixels, measureText, resize, canvasSize, onFirstFrame, shownAgainstFresh } from "./draw.js";
 
 // The game's portrait shape: its area keeps an aspect between 9:21 and 3:4, centred.
 const MIN_ASPECT = 9 / 21, MAX_ASPECT = 3 / 4;
@@ -58,7 +57,8 @@ const imports = {
   measure_text(p, n, px, bold) { return measureText(text(p, n), px, bold !== 0); },
   capture(x, y, w, h, out) {
     try {
-      if (x < 0 || y < 0 || x + w > canvas.width || y + h > canvas.height) return 0;
+      const { width, height } = canvasSize();
+      if (x < 0 || y < 0 || x + w > width || y + h > height) return 0;
       const px = readPixels(x, y, w, h);
       new Uint8Array(game.memory.buffer, out, w * h * 4).set(px);
       return 1;
@@ -100,14 +100,14 @@ function fitArea() {
   canvas.style.top = y + "px";
   canvas.style.width = w + "px";
   canvas.style.height = h + "px";
-  canvas.width = Math.round(w * ratio);
-  canvas.height = Math.round(h * ratio);
+  resize(Math.round(w * ratio), Math.round(h * ratio));
   area = { x, y, w, h, ratio };
 }
 
 function toCanvas(e) {
   const r = canvas.getBoundingClientRect();
-  return [(e.clientX - r.left) * (canvas.width / r.width), (e.clientY - r.top) * (canvas.height / r.height)];
+  const { width, height } = canvasSize();
+  return [(e.clientX - r.left) * (width / r.width), (e.clientY - r.top) * (height / r.height)];
 }
 
 // Pointer Events carry the mouse, the pen and every finger: each pointer is one finger.
@@ -175,11 +175,13 @@ function frame(now) {
   cost.worstGame = Math.max(cost.worstGame, t1 - t0);
   cost.worstDraw = Math.max(cost.worstDraw, t2 - t1);
   keepFiles();
-  if (!firstFrameAt) {
-    firstFrameAt = performance.now();
-    window.qorbFirstFrame = firstFrameAt;
-    document.documentElement.dataset.ready = "1";
-  }
+}
+
+// The first frame on the canvas (drawn by the worker, where one draws).
+function firstFrame() {
+  firstFrameAt = performance.now();
+  window.qorbFirstFrame = firstFrameAt;
+  document.documentElement.dataset.ready = "1";
 }
 
 // ------------------------------------------------------------------ start
@@ -200,14 +202,17 @@ async function start() {
   game.exports = instance.exports;
   game.memory = instance.exports.memory;
   const exports = game.exports;
-  const read = readers(JSON.parse(cString(exports.web_layout())));
-  takeKeys(read.keys);
-  attach(canvas, read);
+  const layout = JSON.parse(cString(exports.web_layout()));
+  takeKeys(layout.keys);
+  // Where the drawing runs ("worker", or "main" where the browser cannot hand the canvas to a
+  // worker; ?renderer=main asks for it, to compare them).
+  window.qorbRenderer = await attach(canvas, layout, new URLSearchParams(location.search).get("renderer"));
+  onFirstFrame(firstFrame);
 
   fitArea();
   const lang = allocString(navigator.language || "en-US");
   performance.mark("qorb-instantiated");
-  exports.web_start(canvas.width, canvas.height, area.ratio, lang);
+  exports.web_start(canvasSize().width, canvasSize().height, area.ratio, lang);
   performance.mark("qorb-started");
   exports.web_free(lang);
 
@@ -235,7 +240,7 @@ async function start() {
   });
   window.addEventListener("resize", () => {
     fitArea();
-    exports.web_resize(canvas.width, canvas.height);
+    exports.web_resize(canvasSize().width, canvasSize().height);
   });
   document.addEventListener("visibilitychange", () => setHidden(document.visibilityState === "hidden"));
   window.addEventListener("pagehide", () => setHidden(true));
@@ -250,8 +255,11 @@ async function start() {
     exports.web_free(q);
     if (!p) return null;
     const r = canvas.getBoundingClientRect();
-    return { x: r.left + p[0] * r.width / canvas.width, y: r.top + p[1] * r.height / canvas.height };
+    const { width, height } = canvasSize();
+    return { x: r.left + p[0] * r.width / width, y: r.top + p[1] * r.height / height };
   };
+  // And whether the canvas as shown is the last frame drawn from nothing: {differing, pixels}.
+  window.qorbFrameCheck = shownAgainstFresh;
   // And the storage items the game would write for a stored value (its keys and digest), to set
   // up a game: qorbStorageItems("useInfo", JSON.stringify(record)).
   window.qorbStorageItems = (type, value) => {

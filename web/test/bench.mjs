@@ -3,16 +3,19 @@
 //   - page load to the first drawn frame, over several loads;
 //   - frames while a full board plays and through the milestone celebration (from the moment
 //     its dialog opens), with the CPU as it is and slowed 4x as on a mid-range phone (CDP
-//     Emulation.setCPUThrottlingRate): frames per second, median and worst frame, frames over
-//     20 and 50 ms, and what the page's own code took a frame (the game's step, the drawing);
+//     Emulation.setCPUThrottlingRate, which slows the page's thread: CDP slows no worker):
+//     frames per second, median and worst frame, frames over 20 and 50 ms, as the page's thread
+//     steps them and as the drawing worker draws them, and what each side's code took a frame;
 //   - the canvas work of a still screen (the menu, a pause dialog: goal none at all) and of a
-//     frame of play and of the celebration, counted call by call in a second, instrumented tab;
+//     frame of play and of the celebration, counted call by call in a second, instrumented tab,
+//     with the drawing worker's whole time a frame (its raster forced and counted in);
 //   - the whole page's size.
 //
 //   bash tools/web.sh --bench      (or: node web/test/bench.mjs after building the page)
 //   QORB_BENCH_CPU=1,4 (the CPU slow-downs), QORB_BENCH_DPR=3, QORB_BENCH_LOADS=7,
 //   QORB_BENCH_SECONDS=4 (each frame run), QORB_CHROMIUM, QORB_BENCH_CHROMIUM_ARGS
-//   QORB_BENCH_SHOTS=DIR: screenshots of each scene as measured, to compare the look
+//   QORB_BENCH_SHOTS=DIR: screenshots of each scene as measured, to compare the look;
+//   QORB_BENCH_RENDERER=main: the drawing on the page's thread (else in a worker where it can)
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -27,6 +30,8 @@ const rates = (process.env.QORB_BENCH_CPU || "1,4").split(",").map(Number).filte
 const ratio = Number(process.env.QORB_BENCH_DPR || 3);
 const seconds = Number(process.env.QORB_BENCH_SECONDS || 4);
 const shots = process.env.QORB_BENCH_SHOTS || "";
+// QORB_BENCH_RENDERER=main measures the drawing on the page's thread where a worker would draw.
+const query = process.env.QORB_BENCH_RENDERER ? "?renderer=" + process.env.QORB_BENCH_RENDERER : "";
 const viewport = { width: 390, height: 844 };
 
 function walk(dir) {
@@ -55,17 +60,18 @@ function stats(times) {
   };
 }
 
-// Counts every call of a canvas context's methods and every property set on it, for the game's
-// canvas (installed in the instrumented tab only: the timed tab runs the page as it is).
+// Counts every call of a canvas context's methods and every property set on one, on the page
+// and in the worker that draws (installed in the instrumented tab only: the timed tab runs the
+// page as it is).
 function countCanvasWork() {
   const counts = { total: 0, by: {} };
-  window.qorbCanvasWork = counts;
-  const count = (ctx, name) => {
-    if (!ctx.canvas || ctx.canvas.id !== "game") return;
+  self.qorbCanvasWork = counts;
+  const count = (name) => {
     counts.total++;
     counts.by[name] = (counts.by[name] || 0) + 1;
   };
-  for (const C of [window.CanvasRenderingContext2D, window.WebGL2RenderingContext, window.WebGLRenderingContext]) {
+  for (const C of [self.CanvasRenderingContext2D, self.OffscreenCanvasRenderingContext2D, self.WebGL2RenderingContext,
+    self.WebGLRenderingContext]) {
     if (!C) continue;
     const proto = C.prototype;
     for (const name of Object.getOwnPropertyNames(proto)) {
@@ -73,10 +79,10 @@ function countCanvasWork() {
       if (name === "constructor" || name === "canvas") continue;
       if (typeof d.value === "function") {
         const f = d.value;
-        proto[name] = function (...args) { count(this, name); return f.apply(this, args); };
+        proto[name] = function (...args) { count(name); return f.apply(this, args); };
       } else if (d.set) {
         const set = d.set;
-        Object.defineProperty(proto, name, { ...d, set(v) { count(this, name + "="); set.call(this, v); } });
+        Object.defineProperty(proto, name, { ...d, set(v) { count(name + "="); set.call(this, v); } });
       }
     }
   }
@@ -96,28 +102,62 @@ async function tab(instrumented) {
 }
 const ready = (page) => page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 30000 });
 
+// The worker that draws the page's frames, if one does.
+const painter = (t) => t.page.workers().find((w) => w.url().endsWith("/paint.js")) || null;
+
+// Frames over the next `ms`: the page's (its requestAnimationFrame, where the game steps) and,
+// where a worker draws, the worker's (when each frame was drawn: what the player sees), with
+// what the page's own code took a frame.
 async function frameTimes(t, ms) {
   await t.page.evaluate(() => Object.assign(window.qorbCost, { frames: 0, game: 0, draw: 0, worstGame: 0, worstDraw: 0 }));
-  const s = stats(await t.page.evaluate((ms) => new Promise((resolve) => {
+  const w = painter(t);
+  if (w) await w.evaluate(() => Object.assign(self.qorbPaintCost, { frames: 0, draw: 0, worstDraw: 0, times: [] }));
+  const page = stats(await t.page.evaluate((ms) => new Promise((resolve) => {
     const times = [];
     const end = performance.now() + ms;
     const f = (now) => { times.push(now); if (now < end) requestAnimationFrame(f); else resolve(times); };
     requestAnimationFrame(f);
   }), ms));
   const c = await t.page.evaluate(() => window.qorbCost);
-  const per = (v) => +(v / Math.max(1, c.frames)).toFixed(2);
-  return { ...s, gameMs: per(c.game), drawMs: per(c.draw), worstGameMs: +c.worstGame.toFixed(1), worstDrawMs: +c.worstDraw.toFixed(1) };
+  const per = (v, n) => +(v / Math.max(1, n)).toFixed(2);
+  const out = { page: { ...page, gameMs: per(c.game, c.frames), worstGameMs: +c.worstGame.toFixed(1),
+    drawMs: per(c.draw, c.frames), worstDrawMs: +c.worstDraw.toFixed(1) } };
+  if (w) {
+    const p = await w.evaluate(() => self.qorbPaintCost);
+    out.drawn = { ...stats(p.times), drawMs: per(p.draw, p.frames), worstDrawMs: +p.worstDraw.toFixed(1) };
+  }
+  out.shown = out.drawn || out.page;
+  return out;
 }
 
-// The canvas work of the next `ms`: calls in all, and per frame the most frequent ones.
+// The canvas work of the next `ms`, on the page and in the worker that draws: calls in all,
+// and per frame the most frequent ones.
 async function canvasWork(t, ms) {
-  const before = await t.page.evaluate(() => JSON.parse(JSON.stringify({ ...window.qorbCanvasWork, frames: window.qorbCost.frames })));
+  const w = painter(t);
+  if (w) await w.evaluate((f) => {
+    if (!self.qorbCanvasWork) (0, eval)("(" + f + ")")();
+    Object.assign(self.qorbPaintCost, { raster: true, rasterMs: [] });
+  }, countCanvasWork.toString());
+  const read = async () => {
+    const page = await t.page.evaluate(() => JSON.parse(JSON.stringify({ ...window.qorbCanvasWork, frames: window.qorbCost.frames })));
+    const inWorker = w ? await w.evaluate(() => JSON.parse(JSON.stringify(self.qorbCanvasWork))) : { total: 0, by: {} };
+    const by = { ...page.by };
+    for (const [k, v] of Object.entries(inWorker.by)) by[k] = (by[k] || 0) + v;
+    return { total: page.total + inWorker.total, by, frames: page.frames };
+  };
+  const before = await read();
   await t.page.waitForTimeout(ms);
-  const after = await t.page.evaluate(() => JSON.parse(JSON.stringify({ ...window.qorbCanvasWork, frames: window.qorbCost.frames })));
+  const after = await read();
   const frames = Math.max(1, after.frames - before.frames);
+  let workerMs;
+  if (w) {
+    const t = (await w.evaluate(() => self.qorbPaintCost.rasterMs)).sort((a, b) => a - b);
+    if (t.length) workerMs = { median: +t[t.length >> 1].toFixed(2), worst: +t[t.length - 1].toFixed(2) };
+  }
   const by = Object.entries(after.by).map(([k, v]) => [k, v - (before.by[k] || 0)]).filter(([, v]) => v > 0)
     .sort((a, b) => b[1] - a[1]);
-  return { calls: after.total - before.total, frames, perFrame: Object.fromEntries(by.slice(0, 8).map(([k, v]) => [k, +(v / frames).toFixed(1)])) };
+  return { calls: after.total - before.total, frames, workerMs,
+    perFrame: Object.fromEntries(by.slice(0, 8).map(([k, v]) => [k, +(v / frames).toFixed(1)])) };
 }
 
 async function throttle(t, rate) { await t.cdp.send("Emulation.setCPUThrottlingRate", { rate }); }
@@ -126,7 +166,7 @@ async function throttle(t, rate) { await t.cdp.send("Emulation.setCPUThrottlingR
 // from the page's own code), written while the game is not running.
 async function openStored(t, record) {
   const { page } = t;
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await ready(page);
   const template = (await page.evaluate(() => window.qorbDump())).record;
   const items = await page.evaluate(([v]) => window.qorbStorageItems("useInfo", v), [JSON.stringify({ ...template, ...record })]);
@@ -136,7 +176,7 @@ async function openStored(t, record) {
     localStorage.clear();
     for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
   }, items);
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await ready(page);
 }
 async function tap(t, handler) {
@@ -183,14 +223,14 @@ const timed = await tab(false);
 const firstFrames = [];
 let startMarks = "";
 for (let i = 0; i < loads; i++) {
-  await timed.page.goto(server.url + "?load=" + i);
+  await timed.page.goto(server.url + (query ? query + "&" : "?") + "load=" + i);
   await ready(timed.page);
   firstFrames.push(await timed.page.evaluate(() => window.qorbFirstFrame));
   if (i === loads - 1)
     startMarks = await timed.page.evaluate(() => performance.getEntriesByType("mark").map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`).join(", "));
 }
 firstFrames.sort((a, b) => a - b);
-const canvasSize = await timed.page.evaluate(() => { const c = document.getElementById("game"); return `${c.width} x ${c.height}`; });
+const canvasSize = await timed.page.evaluate(() => { const c = document.getElementById("game"); return `${c.width} x ${c.height}, ${window.qorbRenderer}`; });
 
 const frames = {};
 let filled = 0;
@@ -211,7 +251,7 @@ for (const rate of rates) {
 // Canvas work, in the instrumented tab.
 const counted = await tab(true);
 const work = {};
-await counted.page.goto(server.url);
+await counted.page.goto(server.url + query);
 await ready(counted.page);
 await until(counted, (d) => d.panels.includes("MenuPanel"), "the menu");
 await counted.page.waitForTimeout(1500);
@@ -246,18 +286,22 @@ console.log(`page: ${files.length} files, ${kb(raw)} (${kb(gz)} gzip -9), of whi
 console.log(`load to first drawn frame over ${loads} loads: best ${firstFrames[0].toFixed(0)} ms, median ${firstFrames[Math.floor(loads / 2)].toFixed(0)} ms, worst ${firstFrames[loads - 1].toFixed(0)} ms   [goal: <= 500 ms]`);
 console.log(`  the last load: ${startMarks}`);
 console.log(`frames (${seconds} s each; play with a full board, ${filled} of 48 cells; the celebration from its dialog's opening):`);
-for (const [name, s] of Object.entries(frames)) console.log(`  ${name.padEnd(16)} ${JSON.stringify(s)}`);
+for (const [name, s] of Object.entries(frames)) {
+  console.log(`  ${name.padEnd(16)} page  ${JSON.stringify(s.page)}`);
+  if (s.drawn) console.log(`  ${"".padEnd(16)} drawn ${JSON.stringify(s.drawn)}`);
+}
 console.log("canvas work (calls of the game's canvas context, and property sets, in 1 s):");
 for (const [name, w] of Object.entries(work))
-  console.log(`  ${name.padEnd(20)} ${w.calls} calls over ${w.frames} frames; a frame: ${JSON.stringify(w.perFrame)}`);
+  console.log(`  ${name.padEnd(20)} ${w.calls} calls over ${w.frames} frames; a frame: ${JSON.stringify(w.perFrame)}` +
+    (w.workerMs ? `; the drawing worker's time a frame, raster included, at full speed: median ${w.workerMs.median} ms, worst ${w.workerMs.worst} ms` : ""));
 
 // The goals, met or not.
 const goals = [];
 const goal = (what, ok) => goals.push(`${ok ? "met   " : "MISSED"} ${what}`);
-const f = (name) => frames[name];
-if (f("play x4")) goal(`4x CPU: play >= 55 fps (${f("play x4").fps}), no frame over 50 ms (${f("play x4").over50ms}; worst ${f("play x4").worst} ms)`,
+const f = (name) => frames[name] && frames[name].shown;
+if (f("play x4")) goal(`4x CPU (the page's thread): play >= 55 fps (${f("play x4").fps}), no frame over 50 ms (${f("play x4").over50ms}; worst ${f("play x4").worst} ms)`,
   f("play x4").fps >= 55 && f("play x4").over50ms === 0);
-if (f("celebration x4")) goal(`4x CPU: the celebration >= 50 fps (${f("celebration x4").fps}), no frame over 50 ms (${f("celebration x4").over50ms}; worst ${f("celebration x4").worst} ms)`,
+if (f("celebration x4")) goal(`4x CPU (the page's thread): the celebration >= 50 fps (${f("celebration x4").fps}), no frame over 50 ms (${f("celebration x4").over50ms}; worst ${f("celebration x4").worst} ms)`,
   f("celebration x4").fps >= 50 && f("celebration x4").over50ms === 0);
 if (f("celebration x1")) goal(`1x CPU: 60 fps through the celebration (${f("celebration x1").fps}), no frame over 20 ms (${f("celebration x1").over20ms}; worst ${f("celebration x1").worst} ms)`,
   f("celebration x1").fps >= 59 && f("celebration x1").over20ms === 0);

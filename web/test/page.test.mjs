@@ -108,6 +108,12 @@ async function swipe(dir) {
 }
 
 const shot = (name) => page.screenshot({ path: path.join(shots, name) });
+// What the page shows is the last frame drawn from nothing: the layer of still items and what
+// is drawn over it each frame add up to the same pixels.
+async function shownAsDrawn(what, p = page) {
+  const r = await p.evaluate(() => window.qorbFrameCheck());
+  assert.equal(r.differing, 0, `${what}: ${r.differing} of ${r.pixels} pixels differ from the frame drawn from nothing`);
+}
 const guide = (d) => d.record && d.record.guideStep;
 const laneOf = (d) => d.falling.length ? d.falling[d.falling.length - 1].lane : -1;
 const filled = (d) => d.board.flat().filter((c) => c !== "").length;
@@ -119,6 +125,8 @@ test("a first visit plays the tutorial through by touch into the first game", as
   assert.equal(d.score, 0);
   await page.waitForTimeout(300);
   await shot("menu.png");
+  assert.equal(await page.evaluate(() => window.qorbRenderer), "worker");
+  await shownAsDrawn("the still menu");
   await tapControl("MenuPanel.OnStartGame");
   d = await until((d) => guide(d) === 0 && laneOf(d) === 3 && d.panels.includes("GamePanel"), "the tutorial's first step");
   await page.waitForTimeout(800);
@@ -140,6 +148,7 @@ test("a first visit plays the tutorial through by touch into the first game", as
   d = await until((d) => guide(d) === 4, "step 4 (dropped)");
   await page.waitForTimeout(1500);
   await shot("tutorial.png");
+  await shownAsDrawn("the tutorial");
   await swipe("right");
   d = await until((d) => guide(d) === 5 && d.record.isGuideInsert === true, "step 5 (the insert)", 15);
   // The insert: the 2 beside the column is pushed into it, onto the other 2.
@@ -180,10 +189,12 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
   }
   d = await until((d) => d.score > 0 && !d.flags.isMergeing, "a merge that scores", 10);
   await shot("game.png");
+  await shownAsDrawn("play after a merge");
   if (d.panels.includes("BigNumPanel")) {
     // A chain reached a milestone: its celebration is a dialog of its own, closed by touch.
     await page.waitForTimeout(1500);
     await shot("milestone.png");
+    await shownAsDrawn("the milestone celebration");
     await tapControl("BigNumPanel.OnResume");
   }
   d = await until((d) => d.status === "RUN" && !d.flags.isMergeing && d.panels.join() === "GamePanel", "play going on", 10);
@@ -203,6 +214,7 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
   d = await until((d) => d.panels.includes("PausePanel") && d.status === "PAUSE", "the pause dialog after the page came back");
   await page.waitForTimeout(500);
   await shot("dialog.png");
+  await shownAsDrawn("the pause dialog");
   d = await dump();
   assert.equal(d.score, played.record.MyScorce);
 
@@ -282,3 +294,33 @@ test("keys reach the game by the engine's names: A and D by their place, the arr
   await until((d) => d.panels.includes("PausePanel"), "the pause dialog after Escape");
   assert.deepEqual(problems, []);
 });
+
+// Browsers where no worker can draw: one without OffscreenCanvas, and a page whose worker
+// cannot be loaded.
+const noWorker = [
+  ["a browser without OffscreenCanvas", (c) => c.addInitScript(() => { delete window.OffscreenCanvas; })],
+  ["a drawing worker that cannot be loaded", (c) => c.route("**/paint.js", (r) => r.fulfill({ status: 404, body: "not found" }))],
+];
+for (const [what, make] of noWorker) {
+  test(`with ${what}, the page's own thread draws the same game`, async (t) => {
+    if (needBrowser(t)) return;
+    const other = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await make(other);
+    const p = await other.newPage();
+    const errors = [];
+    p.on("pageerror", (e) => errors.push(e.message));
+    await p.goto(server.url);
+    await p.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
+    assert.equal(await p.evaluate(() => window.qorbRenderer), "main");
+    await p.waitForTimeout(1000);
+    await shownAsDrawn("the still menu on the page's thread", p);
+    const start = await p.evaluate(() => window.qorbLocate({ control: "MenuPanel.OnStartGame" }));
+    await p.touchscreen.tap(start.x, start.y);
+    await p.waitForTimeout(1500);
+    const d = await p.evaluate(() => window.qorbDump());
+    assert.ok(d.panels.includes("GamePanel"), "the game did not start: " + d.panels.join());
+    await shownAsDrawn("play on the page's thread", p);
+    await other.close();
+    assert.deepEqual(errors, []);
+  });
+}
