@@ -43,8 +43,10 @@ protected:
     virtual void PrepareUser(GameUser& user) { user.guideStep = 6; }
 
     void SetUp() override {
-        ResetBoardStatics();
+        // The seed first, as a booted game does: the reset makes the board's generator anew, and
+        // a generator made before the seed follows the clock.
         engine::Rng::SetSeedOverride(12345u);
+        ResetBoardStatics();
         engine::Application::platform = engine::RuntimePlatform::Android;
         engine::PlayerPrefs::Open(data / "prefs.json");
         engine::PlayerPrefs::DeleteAll();
