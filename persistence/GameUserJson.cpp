@@ -1,5 +1,6 @@
 // The stored form of the user record and its loading at start-up.
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -29,6 +30,11 @@ double ShortestDouble(float f) {
     // with from_chars. The game keeps the "C" locale, so the decimal point is '.'.
     return std::strtod(buf, nullptr);
 }
+
+// Doubles from here on round to an infinite float. The writer gives the largest float as its
+// shortest form, 3.4028235e+38, which is above the float's largest value as a double but rounds
+// back to it; a bound at the largest value itself would refuse the record the game wrote.
+const double kFloatRoundsToInfinity = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
 
 Ordered FloatValue(float f) { return Ordered(ShortestDouble(f)); }
 
@@ -72,7 +78,7 @@ public:
             if (v.is_null()) return true;
             if (v.is_number()) {
                 double d = v.get<double>();
-                if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+                if (std::isfinite(d) && std::fabs(d) < kFloatRoundsToInfinity) {
                     out = static_cast<float>(d);
                     return true;
                 }
