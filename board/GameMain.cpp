@@ -149,17 +149,7 @@ void GameMain::NewGame() {
     if (Object* par = ScorePar.Get())
         for (auto& child : par->children()) w->Destroy(child.get());
 
-    IsDeathAniStarted = false;
-    GameUser* user = GameUser::Instance();
-    user->IsGameEnd = false;
-    user->IsGamePause = false;
-    user->VideoReviveCount = 0;
-    user->MyScorce = 0;
-    user->curMaxNum = 0;
-    user->DropSpeedRate = 1;
-    boardlinks::IsUseHammer() = false;
-    MoveControl::isMergeing = false;
-    MoveControl::IsTwo = false;
+    ResetGameValues();
     // The tweens stopped above would have ended a spawn slide, a landing merge or a drop pass;
     // what those would have cleared is cleared here, so the new game's first block is not held
     // by a slide that never ends, nor its first merge by a list of blocks that are gone.
@@ -168,11 +158,25 @@ void GameMain::NewGame() {
     MoveControl::blockMoveList.clear();
     MoveControl::blockMergeGoList.clear();
 
-    Show(MyScorceText.Get(), user->MyScorce);
+    Show(MyScorceText.Get(), GameUser::Instance()->MyScorce);
 
     // A new game during the tutorial (a restart from the pause dialog) sets up the board of the
     // step the player is in, since steps only go forward.
     BlockGuide::RestoreGuideBoard();
+}
+
+void GameMain::ResetGameValues() {
+    IsDeathAniStarted = false;
+    GameUser* user = GameUser::Instance();
+    user->IsGameEnd = false;
+    user->IsGamePause = false;
+    user->VideoReviveCount = 0;
+    user->MyScorce = 0;
+    user->curMaxNum = 0;
+    user->DropSpeedRate = 1.0f;
+    boardlinks::IsUseHammer() = false;
+    MoveControl::isMergeing = false;
+    MoveControl::IsTwo = false;
 }
 
 void GameMain::StorgeInfo() {

@@ -46,6 +46,11 @@ public:
 
     // Clears the board and the values of the game; draws the first preview.
     void NewGame();
+    // The values every game starts from: in the user record not ended, not paused, no revive
+    // used, score 0, no largest number, fall speed 1; the end sequence not started, hammer mode
+    // off, the resolver not busy and no pair spawned. A new game and the first game after the
+    // tutorial both start here.
+    static void ResetGameValues();
     // Writes the board and the score into the user record and saves it. Does nothing until the
     // saved board has been restored (see Start): before that the board holds nothing of the
     // player's, and storing it would replace the saved game with an empty one.

@@ -462,18 +462,9 @@ void MoveControl::ReviveAni1(Object* moveGo, float time) {
 void MoveControl::OnReviveEnd1(Object* moveGo) {
     if (!moveGo) return;
     bool last = Block::Cell(7, 3) == moveGo;
-    if (last) {
-        GameMain::IsDeathAniStarted = false;
-        GameUser* user = GameUser::Instance();
-        user->IsGameEnd = false;
-        user->IsGamePause = false;
-        user->VideoReviveCount = 0;
-        user->MyScorce = 0;
-        user->curMaxNum = 0;
-        user->DropSpeedRate = 1.0f;
-        boardlinks::IsUseHammer() = false;
-        isMergeing = false;
-    }
+    // The first real game begins with the values of a new one (the pair flag it also clears is
+    // set again by the spawn below).
+    if (last) GameMain::ResetGameValues();
     EmptyCellOf(moveGo);
     Pool(moveGo);
     moveGo->SetLocalPosition({0, 0, 0});

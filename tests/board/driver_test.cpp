@@ -1,6 +1,8 @@
 // The game driver: the block pool, the restore of a saved board, new games, storing the game,
 // giving play back after a pause, the update buses; and the hammer's removal, its cooldown
 // and the board wipe after the tutorial.
+#include <functional>
+
 #include "BoardFixture.h"
 #include "engine/Prefs.h"
 #include "presentation/TextWidget.h"
@@ -302,6 +304,48 @@ TEST_F(BoardTest, TheEndOfTheTutorialWipesTheBoardAndStartsTheFirstGame) {
     EXPECT_EQ(FallingBlocks().size(), 1u);
     EXPECT_EQ(Block::LabelOf(FallingBlocks()[0]), "4");
     EXPECT_EQ(first->localScale().x, 1.0f);  // pooled blocks are put back to full size
+}
+
+// A new game and the first game after the tutorial start from the same values, whatever the
+// game before left behind.
+TEST_F(BoardTest, EveryWayToAFreshGameStartsFromTheSameValues) {
+    struct Way {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Way ways[] = {
+        {"a new game", [this] { parts.driver->NewGame(); }},
+        {"the end of the tutorial",
+         [this] {
+             Place(7, 3, "2");  // the wipe starts the game when this cell's block has gone
+             Place(7, 1, "8");
+             MoveControl::IsGuideEnd = true;
+             StepUntil([] { return GameUser::Instance()->MyScorce == 0; }, 120);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetPreview(4, 0);
+        GameUser& u = user();
+        u.IsGameEnd = u.IsGamePause = true;
+        u.VideoReviveCount = 1;
+        u.MyScorce = 40;
+        u.curMaxNum = 64;
+        u.DropSpeedRate = 1.4f;
+        GameMain::IsDeathAniStarted = true;
+        boardlinks::IsUseHammer() = true;
+        MoveControl::isMergeing = MoveControl::IsTwo = true;
+        way.run();
+        EXPECT_FALSE(u.IsGameEnd || u.IsGamePause);
+        EXPECT_EQ(u.VideoReviveCount, 0);
+        EXPECT_EQ(u.MyScorce, 0);
+        EXPECT_EQ(u.curMaxNum, 0);
+        EXPECT_EQ(u.DropSpeedRate, 1.0f);
+        EXPECT_FALSE(GameMain::IsDeathAniStarted);
+        EXPECT_FALSE(boardlinks::IsUseHammer());
+        EXPECT_FALSE(MoveControl::isMergeing);
+        EXPECT_FALSE(MoveControl::IsTwo);  // the tutorial's first spawn is a single block
+    }
 }
 
 }  // namespace
