@@ -29,14 +29,10 @@ std::string Dump(const J& j) {
 // A JSON string literal for a text, quotes included: "a\"b".
 inline std::string Quote(std::string_view s) { return Dump(Json(std::string(s))); }
 
-// Typed reads that leave `out` alone and return false when the key is missing or of another
-// type. Integers must be integers in range; floats accept any finite number.
+// Typed reads that leave `out` alone and return false when the value (or the key) is missing or
+// of another type. Integers must be integers in range; floats accept any finite number.
 template <class T, class J>
-bool Get(const J& j, const char* key, T& out) {
-    if (!j.is_object()) return false;
-    auto it = j.find(key);
-    if (it == j.end()) return false;
-    const auto& v = *it;
+bool As(const J& v, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!v.is_boolean()) return false;
         out = v.template get<bool>();
@@ -65,6 +61,14 @@ bool Get(const J& j, const char* key, T& out) {
         static_assert(sizeof(T) == 0, "unsupported type");
     }
     return true;
+}
+
+template <class T, class J>
+bool Get(const J& j, const char* key, T& out) {
+    if (!j.is_object()) return false;
+    auto it = j.find(key);
+    if (it == j.end()) return false;
+    return As(*it, out);
 }
 
 // A whole number in any JSON form (7, 7.0, 7e0, 1e2) that fits T; false, and `out` left alone,

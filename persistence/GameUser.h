@@ -27,8 +27,8 @@ struct LevelRecord {
     std::string levelDataStr;
 };
 
-// Everything the game remembers about the player. Fields are in declaration order, which is the
-// order of the keys in the stored text.
+// Everything the game remembers about the player. What is stored, under which key and in which
+// order, is the table of saved fields in GameUserFields.h (the fields in declaration order).
 class GameUser {
 public:
     std::int32_t guideStep = 0;
@@ -61,7 +61,7 @@ public:
     // Back to a fresh record (tests and tools).
     static void ResetInstance();
 
-    // The stored form: a JSON object with one key per field, in declaration order.
+    // The stored form: a JSON object with one key per saved field, in the table's order.
     nlohmann::ordered_json ToOrderedJson() const;
     // The same as text, written directly (what dumping ToOrderedJson() gives, faster).
     std::string ToJsonText() const;

@@ -1,4 +1,5 @@
-// The stored form of the user record and its loading at start-up.
+// The stored form of the user record and its loading at start-up. What is stored is the table of
+// saved fields (GameUserFields.h); the two writers and the reader below know only the kinds.
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "persistence/GameUser.h"
+#include "persistence/GameUserFields.h"
 #include "persistence/InitScript.h"
 #include "persistence/Storage.h"
 
@@ -36,176 +38,41 @@ double ShortestDouble(float f) {
 // back to it; a bound at the largest value itself would refuse the record the game wrote.
 const double kFloatRoundsToInfinity = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
 
-Ordered FloatValue(float f) { return Ordered(ShortestDouble(f)); }
+// ---------------------------------------------------------------- the tree
 
-Ordered PointValue(engine::Vec2 p) {
+Ordered TreeValue(bool v) { return Ordered(v); }
+Ordered TreeValue(std::int32_t v) { return Ordered(v); }
+Ordered TreeValue(std::int64_t v) { return Ordered(v); }
+Ordered TreeValue(const std::string& v) { return Ordered(v); }
+Ordered TreeValue(float v) { return Ordered(ShortestDouble(v)); }
+// The picture is re-derived from the number after a restart; its name is kept for reading.
+Ordered TreeValue(const engine::Sprite& v) { return Ordered(v ? v->name : std::string()); }
+
+template <saved::Record R>
+Ordered TreeValue(const std::vector<R>& list);
+
+template <saved::Record R>
+Ordered TreeValue(const R& record) {
     Ordered o = Ordered::object();
-    o["x"] = FloatValue(p.x);
-    o["y"] = FloatValue(p.y);
+    saved::ForEach<R>([&](const auto& field) { o[std::string(field.key)] = TreeValue(record.*field.member); });
     return o;
 }
 
-Ordered BlockValue(const BlockInfo& b) {
-    Ordered o = Ordered::object();
-    o["localPosition"] = PointValue(b.localPosition);
-    o["num"] = b.num;
-    // The picture is re-derived from the number after a restart; its name is kept for reading.
-    o["sprite"] = b.sprite ? b.sprite->name : std::string();
-    o["x"] = b.x;
-    o["y"] = b.y;
-    return o;
+template <saved::Record R>
+Ordered TreeValue(const std::vector<R>& list) {
+    Ordered a = Ordered::array();
+    for (const R& r : list) a.push_back(TreeValue(r));
+    return a;
 }
 
-Ordered LevelValue(const LevelRecord& l) {
-    Ordered o = Ordered::object();
-    o["levelIndex"] = l.levelIndex;
-    o["levelRank"] = l.levelRank;
-    o["levelDataStr"] = l.levelDataStr;
-    return o;
-}
+// ---------------------------------------------------------------- the direct writer
 
-// Reads of one JSON object: a missing key keeps the field, a key of the wrong type fails.
-class Reader {
-public:
-    Reader(const Json& j, std::string path, std::string* error) : j_(j), path_(std::move(path)), error_(error) {}
-
-    template <class T>
-    bool Field(const char* key, T& out) {
-        if (!j_.contains(key)) return true;
-        if constexpr (std::is_same_v<T, float>) {
-            const Json& v = j_.at(key);
-            // A float that was not a number is written as null; the field keeps its default.
-            if (v.is_null()) return true;
-            if (v.is_number()) {
-                double d = v.get<double>();
-                if (std::isfinite(d) && std::fabs(d) < kFloatRoundsToInfinity) {
-                    out = static_cast<float>(d);
-                    return true;
-                }
-            }
-            return Fail(key);
-        } else {
-            return engine::json::Get(j_, key, out) || Fail(key);
-        }
-    }
-    const Json* Member(const char* key, bool (Json::*is)() const noexcept) {
-        if (!j_.contains(key)) return nullptr;
-        const Json& v = j_.at(key);
-        if (!(v.*is)()) {
-            Fail(key);
-            return nullptr;
-        }
-        return &v;
-    }
-    bool Fail(const std::string& key) {
-        if (error_ && error_->empty()) *error_ = path_ + key + " has the wrong type";
-        failed_ = true;
-        return false;
-    }
-    bool failed() const { return failed_; }
-    const std::string& path() const { return path_; }
-
-private:
-    const Json& j_;
-    std::string path_;
-    std::string* error_;
-    bool failed_ = false;
-};
-
-bool ReadPoint(const Json& j, const std::string& path, engine::Vec2& out, std::string* error) {
-    if (!j.is_object()) {
-        if (error && error->empty()) *error = path + " is not an object";
-        return false;
-    }
-    Reader r(j, path + ".", error);
-    return r.Field("x", out.x) && r.Field("y", out.y);
-}
-
-bool ReadBlock(const Json& j, const std::string& path, BlockInfo& b, std::string* error) {
-    if (!j.is_object()) {
-        if (error && error->empty()) *error = path + " is not an object";
-        return false;
-    }
-    Reader r(j, path + ".", error);
-    if (j.contains("localPosition") && !ReadPoint(j.at("localPosition"), path + ".localPosition", b.localPosition, error))
-        return false;
-    // "sprite" is not read: the picture follows from the number.
-    return r.Field("num", b.num) && r.Field("x", b.x) && r.Field("y", b.y);
-}
-
-bool ReadLevel(const Json& j, const std::string& path, LevelRecord& l, std::string* error) {
-    if (!j.is_object()) {
-        if (error && error->empty()) *error = path + " is not an object";
-        return false;
-    }
-    Reader r(j, path + ".", error);
-    return r.Field("levelIndex", l.levelIndex) && r.Field("levelRank", l.levelRank) &&
-           r.Field("levelDataStr", l.levelDataStr);
-}
-
-// Writes `text` to a new file "<stem>-<n>.json" in the data folder; the path, or empty.
-std::string KeepCopy(const std::string& stem, const std::string& text) {
-    const std::string& dir = engine::Application::persistentDataPath();
-    engine::files::CreateDirectories(dir);
-    for (int n = 1; n < 10000; ++n) {
-        std::string path = dir + "/" + stem + "-" + std::to_string(n) + ".json";
-        if (engine::files::Exists(path)) {
-            // The same text kept on an earlier start is not kept twice.
-            std::ifstream in(path, std::ios::binary);
-            std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (old == text) return path;
-            continue;
-        }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (out) return path;
-        break;
-    }
-    return {};
-}
-
-}  // namespace
-
-engine::json::Ordered GameUser::ToOrderedJson() const {
-    Ordered o = Ordered::object();
-    o["guideStep"] = guideStep;
-    o["alreadyRate"] = alreadyRate;
-    o["IsGameEnd"] = IsGameEnd;
-    o["IsGamePause"] = IsGamePause;
-    o["curLevel"] = curLevel;
-    Ordered levels = Ordered::array();
-    for (const auto& l : levelRecordsList) levels.push_back(LevelValue(l));
-    o["levelRecordsList"] = std::move(levels);
-    Ordered board = Ordered::array();
-    for (const auto& b : LocalAllGOInfo) board.push_back(BlockValue(b));
-    o["LocalAllGOInfo"] = std::move(board);
-    o["dateStr"] = dateStr;
-    o["keepPlayTims"] = keepPlayTims;
-    o["keepStars"] = keepStars;
-    o["bestRecord"] = bestRecord;
-    o["MyScorce"] = MyScorce;
-    o["VideoReviveCount"] = VideoReviveCount;
-    o["RateCount"] = RateCount;
-    o["version"] = version;
-    o["curMaxNum"] = curMaxNum;
-    o["DropSpeedRate"] = FloatValue(DropSpeedRate);
-    o["isGuideInsert"] = isGuideInsert;
-    return o;
-}
-
-namespace {
-
-// The stored text written directly, character for character what dumping ToOrderedJson() gives
-// (a test holds the two together), without building the tree: a save happens at every dialog
-// and every trip to the background, and the tree alone costs several times the digest.
+// The stored text written directly, character for character what dumping the tree gives (a test
+// holds the two together), without building the tree: a save happens at every dialog and every
+// trip to the background, and the tree alone costs several times the digest.
 class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
-    Writer& Raw(std::string_view s) {
-        out_.append(s);
-        return *this;
-    }
     Writer& Key(std::string_view k) {
         if (needComma_) out_.push_back(',');
         out_.push_back('"');
@@ -274,53 +141,128 @@ private:
     bool needComma_ = false;
 };
 
+void WriteValue(Writer& w, bool v) { w.Bool(v); }
+void WriteValue(Writer& w, std::int32_t v) { w.Int(v); }
+void WriteValue(Writer& w, std::int64_t v) { w.Int(v); }
+void WriteValue(Writer& w, const std::string& v) { w.String(v); }
+void WriteValue(Writer& w, float v) { w.Float(v); }
+void WriteValue(Writer& w, const engine::Sprite& v) { w.String(v ? v->name : std::string()); }
+
+template <saved::Record R>
+void WriteValue(Writer& w, const std::vector<R>& list);
+
+template <saved::Record R>
+void WriteValue(Writer& w, const R& record) {
+    w.Open('{');
+    saved::ForEach<R>([&](const auto& field) {
+        w.Key(field.key);
+        WriteValue(w, record.*field.member);
+    });
+    w.Close('}');
+}
+
+template <saved::Record R>
+void WriteValue(Writer& w, const std::vector<R>& list) {
+    w.Open('[');
+    for (const R& r : list) WriteValue(w, r);
+    w.Close(']');
+}
+
+// ---------------------------------------------------------------- the reader
+
+// Reads of a stored record: a missing key keeps the field's value, a value of the wrong kind
+// fails the whole record, and `error` names the first such value by its place ("LocalAllGOInfo[2].num").
+class Reader {
+public:
+    explicit Reader(std::string* error) : error_(error) {}
+
+    template <class T>
+    bool Value(const Json& v, const std::string& path, T& out) {
+        return engine::json::As(v, out) || Fail(path + " has the wrong type");
+    }
+    bool Value(const Json& v, const std::string& path, float& out) {
+        // A float that was not a number is written as null; the field keeps its default.
+        if (v.is_null()) return true;
+        if (v.is_number()) {
+            double d = v.get<double>();
+            if (std::isfinite(d) && std::fabs(d) < kFloatRoundsToInfinity) {
+                out = static_cast<float>(d);
+                return true;
+            }
+        }
+        return Fail(path + " has the wrong type");
+    }
+    // "sprite" is not read: the picture follows from the number.
+    bool Value(const Json&, const std::string&, engine::Sprite&) { return true; }
+
+    template <saved::Record R>
+    bool Value(const Json& v, const std::string& path, R& out) {
+        if (!v.is_object()) return Fail(path + " is not an object");
+        return Fields(v, path.empty() ? path : path + ".", out);
+    }
+
+    template <saved::Record R>
+    bool Value(const Json& v, const std::string& path, std::vector<R>& out) {
+        if (!v.is_array()) return Fail(path + " has the wrong type");
+        std::vector<R> list;
+        list.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            R r;
+            if (!Value(v[i], path + "[" + std::to_string(i) + "]", r)) return false;
+            list.push_back(std::move(r));
+        }
+        out = std::move(list);
+        return true;
+    }
+
+    // The fields of an object, each under `prefix` + its key.
+    template <saved::Record R>
+    bool Fields(const Json& object, const std::string& prefix, R& out) {
+        return saved::All<R>([&](const auto& field) {
+            auto it = object.find(field.key);
+            return it == object.end() || Value(*it, prefix + std::string(field.key), out.*field.member);
+        });
+    }
+
+private:
+    bool Fail(std::string what) {
+        if (error_ && error_->empty()) *error_ = std::move(what);
+        return false;
+    }
+    std::string* error_;
+};
+
+// Writes `text` to a new file "<stem>-<n>.json" in the data folder; the path, or empty.
+std::string KeepCopy(const std::string& stem, const std::string& text) {
+    const std::string& dir = engine::Application::persistentDataPath();
+    engine::files::CreateDirectories(dir);
+    for (int n = 1; n < 10000; ++n) {
+        std::string path = dir + "/" + stem + "-" + std::to_string(n) + ".json";
+        if (engine::files::Exists(path)) {
+            // The same text kept on an earlier start is not kept twice.
+            std::ifstream in(path, std::ios::binary);
+            std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old == text) return path;
+            continue;
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (out) return path;
+        break;
+    }
+    return {};
+}
+
 }  // namespace
+
+engine::json::Ordered GameUser::ToOrderedJson() const { return TreeValue(*this); }
 
 std::string GameUser::ToJsonText() const {
     std::string out;
     out.reserve(512 + LocalAllGOInfo.size() * 96);
     Writer w(out);
-    w.Open('{');
-    w.Key("guideStep").Int(guideStep);
-    w.Key("alreadyRate").Bool(alreadyRate);
-    w.Key("IsGameEnd").Bool(IsGameEnd);
-    w.Key("IsGamePause").Bool(IsGamePause);
-    w.Key("curLevel").Int(curLevel);
-    w.Key("levelRecordsList").Open('[');
-    for (const auto& l : levelRecordsList) {
-        w.Open('{');
-        w.Key("levelIndex").Int(l.levelIndex);
-        w.Key("levelRank").Int(l.levelRank);
-        w.Key("levelDataStr").String(l.levelDataStr);
-        w.Close('}');
-    }
-    w.Close(']');
-    w.Key("LocalAllGOInfo").Open('[');
-    for (const auto& b : LocalAllGOInfo) {
-        w.Open('{');
-        w.Key("localPosition").Open('{');
-        w.Key("x").Float(b.localPosition.x);
-        w.Key("y").Float(b.localPosition.y);
-        w.Close('}');
-        w.Key("num").String(b.num);
-        w.Key("sprite").String(b.sprite ? b.sprite->name : std::string());
-        w.Key("x").Int(b.x);
-        w.Key("y").Int(b.y);
-        w.Close('}');
-    }
-    w.Close(']');
-    w.Key("dateStr").String(dateStr);
-    w.Key("keepPlayTims").Int(keepPlayTims);
-    w.Key("keepStars").Int(keepStars);
-    w.Key("bestRecord").Int(bestRecord);
-    w.Key("MyScorce").Int(MyScorce);
-    w.Key("VideoReviveCount").Int(VideoReviveCount);
-    w.Key("RateCount").Int(RateCount);
-    w.Key("version").Int(version);
-    w.Key("curMaxNum").Int(curMaxNum);
-    w.Key("DropSpeedRate").Float(DropSpeedRate);
-    w.Key("isGuideInsert").Bool(isGuideInsert);
-    w.Close('}');
+    WriteValue(w, *this);
     return out;
 }
 
@@ -335,36 +277,7 @@ std::optional<GameUser> GameUser::FromJsonText(const std::string& text, std::str
         return std::nullopt;
     }
     GameUser u;
-    Reader r(*j, "", error);
-    bool ok = r.Field("guideStep", u.guideStep) && r.Field("alreadyRate", u.alreadyRate) &&
-              r.Field("IsGameEnd", u.IsGameEnd) && r.Field("IsGamePause", u.IsGamePause) &&
-              r.Field("curLevel", u.curLevel);
-    if (ok) {
-        if (const Json* levels = r.Member("levelRecordsList", &Json::is_array)) {
-            for (std::size_t i = 0; ok && i < levels->size(); ++i) {
-                LevelRecord l;
-                ok = ReadLevel((*levels)[i], "levelRecordsList[" + std::to_string(i) + "]", l, error);
-                if (ok) u.levelRecordsList.push_back(std::move(l));
-            }
-        }
-        ok = ok && !r.failed();
-    }
-    if (ok) {
-        if (const Json* board = r.Member("LocalAllGOInfo", &Json::is_array)) {
-            for (std::size_t i = 0; ok && i < board->size(); ++i) {
-                BlockInfo b;
-                ok = ReadBlock((*board)[i], "LocalAllGOInfo[" + std::to_string(i) + "]", b, error);
-                if (ok) u.LocalAllGOInfo.push_back(std::move(b));
-            }
-        }
-        ok = ok && !r.failed();
-    }
-    ok = ok && r.Field("dateStr", u.dateStr) && r.Field("keepPlayTims", u.keepPlayTims) &&
-         r.Field("keepStars", u.keepStars) && r.Field("bestRecord", u.bestRecord) && r.Field("MyScorce", u.MyScorce) &&
-         r.Field("VideoReviveCount", u.VideoReviveCount) && r.Field("RateCount", u.RateCount) &&
-         r.Field("version", u.version) && r.Field("curMaxNum", u.curMaxNum) &&
-         r.Field("DropSpeedRate", u.DropSpeedRate) && r.Field("isGuideInsert", u.isGuideInsert);
-    if (!ok) return std::nullopt;
+    if (!Reader(error).Fields(*j, "", u)) return std::nullopt;
     return u;
 }
 

@@ -61,8 +61,13 @@ for t in "${targets[@]}"; do
   if [ "$name" = language_table ] && [ -f assets/binaryData/localization ]; then
     head -n 24 assets/binaryData/localization >"$corpus/shipped_table_head"
   fi
+  # A dictionary the build made (from the table it describes) comes before one kept in fuzz/.
   dict=()
-  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  if [ -f "$build/$name.dict" ]; then
+    dict=(-dict="$build/$name.dict")
+  elif [ -f "fuzz/$name.dict" ]; then
+    dict=(-dict="fuzz/$name.dict")
+  fi
   log="$build/logs/$name.log"
   set +e
   "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
