@@ -276,7 +276,9 @@ void GamePanel::Update() {
         if (menu->TapToStart) menu->TapToStart->object()->SetActive(false);
         menu->oldGameMask->SetActive(false);
         OnResume();
-    } else if (menu->TapToStart) {
+    } else if (menu->TapToStart && TakesStartTap()) {
+        // Under a dialog the prompt cannot be seen: it holds its breath, and a still dialog
+        // over it is a still screen that need not be drawn again.
         TextBreathe(menu->TapToStart.Get());
     }
 }
