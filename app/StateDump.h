@@ -9,7 +9,8 @@
 //    "falling": {"row": 1, "lane": 3, "number": 2, "fast": false, "x": 270, "y": 210} or null,
 //    "cell": {"x0": 75, "y0": 300, "dx": 76, "dy": -76},  // window point of row 0 lane 0, steps
 //    "panels": ["GamePanel", ...],              // the screens and dialogs shown
-//    "controls": {"GamePanel.OnPause": [40, 70], ...}}   // controls a press would reach
+//    "controls": {"GamePanel.OnPause": [40, 70], ...},   // controls a press would reach
+//    "presented": 640}                          // frames the window has presented (the window app adds it)
 #include <functional>
 #include <string>
 

@@ -287,8 +287,10 @@ int main(int argc, char** argv) {
     long long stateFrames = 0;
     auto writeState = [&](bool always) {
         if (o.stateFile.empty() || !game || (!always && stateFrames++ % 6 != 0)) return;
-        state_dump::Write(o.stateFile, state_dump::Build(*game, [&](engine::Vec2 p) { return backend.WindowPoint(p); },
-                                                         backend.inBackground()));
+        nlohmann::json state =
+            state_dump::Build(*game, [&](engine::Vec2 p) { return backend.WindowPoint(p); }, backend.inBackground());
+        state["presented"] = backend.framesPresented();
+        state_dump::Write(o.stateFile, state);
     };
     while (backend.PollEvents()) {
         if (gStop) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/Particles.h"
 #include "engine/Pictures.h"
@@ -268,6 +269,28 @@ float SliceScale(const DrawItem& it, const World& world) {
     float sx = it.size.x / static_cast<float>(sd.width), sy = it.size.y / static_cast<float>(sd.height);
     bool sliced = std::fabs(corner - sx) > 0.02f * sx || std::fabs(corner - sy) > 0.02f * sy;
     return sliced ? corner : -1;
+}
+
+bool SameLook(const DrawItem& a, const DrawItem& b) {
+    if (a.kind != b.kind || a.center != b.center || a.size != b.size || a.rotation != b.rotation || a.color != b.color ||
+        a.owner != b.owner || a.clipped != b.clipped || (a.clipped && a.clip != b.clip))
+        return false;
+    if (a.kind == DrawItem::Kind::Text)
+        return a.fontPx == b.fontPx && a.bold == b.bold && a.wrap == b.wrap && a.align == b.align && a.text == b.text;
+    return a.sprite == b.sprite && a.fill == b.fill && a.fillAmount == b.fillAmount && a.fillClockwise == b.fillClockwise;
+}
+
+bool SameLook(const DrawList& a, const DrawList& b) {
+    if (a.background != b.background || a.items.size() != b.items.size()) return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (!SameLook(a.items[i], b.items[i])) return false;
+    return true;
+}
+
+void PresentedFrame::Presented(DrawList& list) {
+    std::swap(last_, list);
+    kept_ = true;
+    lost_ = false;
 }
 
 void BuildDrawList(World& world, DrawList& out) {

@@ -109,6 +109,32 @@ struct DrawList {
 // World sprites and texts (sorted by order, then hierarchy), then the canvases over them.
 void BuildDrawList(World& world, DrawList& out);
 
+// Two items that draw the same pixels: every field that reaches the screen is equal (pictures
+// by identity, as a picture never changes once made).
+bool SameLook(const DrawItem& a, const DrawItem& b);
+bool SameLook(const DrawList& a, const DrawList& b);
+
+// The frame on screen, for a backend that draws and presents only when the picture would
+// change: the draw list last presented, compared with each new one. Everything that moves,
+// fades, counts or blinks changes the list, so an unchanged list is a frame that would look
+// exactly like the one shown; a still screen then costs the frame step and this comparison.
+class PresentedFrame {
+public:
+    // True when `list` would show something other than the frame on screen: nothing was
+    // presented yet, the list differs, or the picture on screen was lost since.
+    bool Differs(const DrawList& list) const { return !kept_ || lost_ || !SameLook(list, last_); }
+    // `list` is on screen now. It is kept for the next comparison; `list` is left holding the
+    // previous one, which the next BuildDrawList clears (the two lists trade their storage).
+    void Presented(DrawList& list);
+    // The picture on screen is gone or damaged (a window exposed, resized, a renderer reset):
+    // the next list is presented whatever it holds.
+    void Lost() { lost_ = true; }
+
+private:
+    DrawList last_;
+    bool kept_ = false, lost_ = false;
+};
+
 // How big a sprite item's border pixels are drawn, for nine-slice stretching: canvas pixels for
 // UI images, the camera's scale for world sprites of a set size; -1 when the item is drawn as a
 // whole picture (no border, a fill, or drawn at the scale of its borders anyway).

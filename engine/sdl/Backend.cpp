@@ -67,6 +67,7 @@ struct Backend::Impl {
     bool background = false, closed = false, vsync = false;
     std::string rendererName;
     DrawList list;
+    PresentedFrame shown;  // what the window shows, to skip frames that would look the same
     std::string toast;
     Uint64 toastStart = 0, toastEnd = 0;
     Uint64 lastPresent = 0;
@@ -97,6 +98,7 @@ struct Backend::Impl {
             windowH = outputH = offscreen->h;
         }
         area = FitGameArea(outputW, outputH);
+        shown.Lost();
         input.SetGeometry(windowW, windowH, outputW, outputH, area);
         if (world && area.w > 0 && area.h > 0) world->SetScreenSize(area.w, area.h);
     }
@@ -145,6 +147,7 @@ struct Backend::Impl {
 
     void ResetRenderer() {
         renderer = std::make_unique<Renderer>(sdlRenderer, *fonts);
+        shown.Lost();
     }
 
     void DrawToast() {
@@ -381,6 +384,7 @@ bool Backend::PollEvents() {
                         m.NoteWindowPlace();
                         break;
                     case SDL_WINDOWEVENT_MOVED: m.NoteWindowPlace(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: m.shown.Lost(); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: m.EnterBackground(); break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -427,16 +431,24 @@ void Backend::Render() {
         ++m.presented;
         return;
     }
+    bool presentedNow = false;
     if (!m.background) {
         BuildDrawList(*m.world, m.list);
-        m.renderer->Draw(m.world, m.list, m.area);
-        m.DrawToast();
-        SDL_RenderPresent(m.sdlRenderer);
-        m.renderer->EndFrame();
-        ++m.presented;
+        // A toast fades by the clock, over the list: while one shows every frame is drawn; so
+        // is a still list until the renderer has drawn it in its held form.
+        if (!m.opt.onlyChangedFrames || !m.toast.empty() || !m.renderer->settled() || m.shown.Differs(m.list)) {
+            m.renderer->Draw(m.world, m.list, m.area);
+            m.DrawToast();
+            SDL_RenderPresent(m.sdlRenderer);
+            m.renderer->EndFrame();
+            m.shown.Presented(m.list);
+            ++m.presented;
+            presentedNow = true;
+        }
     }
-    if ((!m.vsync && m.opt.pace) || m.background) {
-        // No vsync to pace the frames: wait out the rest of the frame.
+    if ((!m.vsync && m.opt.pace) || m.background || (!presentedNow && (m.vsync || m.opt.pace))) {
+        // No vsync to pace the frames, or no present that would have waited for it: wait out
+        // the rest of the frame.
         int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 due = m.lastPresent + freq / static_cast<Uint64>(fps);

@@ -22,6 +22,9 @@ struct BackendOptions {
     bool software = false;      // the software renderer even where hardware is available
     bool vsync = true;
     bool pace = true;           // without vsync, wait out the rest of each 1/60 s frame
+    // Draw and present only frames that would look different from the one on screen (a still
+    // screen then costs almost nothing); off, every frame is drawn (benchmarks of drawing).
+    bool onlyChangedFrames = true;
     bool audio = true;
     bool verbose = false;       // report the renderer, the fonts and the sound drivers' probe
     std::string title = "Qorb Block";
@@ -53,8 +56,9 @@ public:
     bool PollEvents();
     // The input snapshot for the next frame.
     InputSnapshot TakeInput();
-    // Draws the world and the overlays and presents the frame; without vsync it waits out
-    // the rest of the frame time.
+    // Draws the world and the overlays and presents the frame when it would look different
+    // from the one on screen; it waits out the rest of the frame time without vsync, or when
+    // nothing was presented.
     void Render();
     // Draws the world as it is now into a PNG (the game area only, at its real size), replacing
     // the file whole. The same capture fills Application::capturePixels.

@@ -281,7 +281,9 @@ bool Renderer::Steady(const std::string& key, std::size_t pixels) {
     }
     ++s.uses;
     const bool big = pixels > 64u * 1024;
-    return s.streak >= (big ? 12 : 3) || (!big && s.uses >= 3);
+    const bool steady = s.streak >= (big ? 12 : 3) || (!big && s.uses >= 3);
+    if (!steady) settling_ = true;  // held still, it is drawn another way in a few frames
+    return steady;
 }
 
 Renderer::Baked* Renderer::FindBake(const std::string& key, const Sprite& ref) {
@@ -455,6 +457,7 @@ void Renderer::SetClip(const engine::DrawItem& it) {
 }
 
 void Renderer::Draw(const World* world, const DrawList& list, const GameArea& area) {
+    settling_ = false;
     SDL_RenderSetViewport(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;

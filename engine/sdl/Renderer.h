@@ -38,6 +38,10 @@ public:
     void DrawOver(const std::vector<DrawItem>& items, const GameArea& area);
     // Frees textures of pictures and texts no longer in use. Call once a frame.
     void EndFrame();
+    // False when the last Draw drew something in a passing form that more frames of the same
+    // list would replace (on the software renderer a text or picture is baked at its exact size
+    // once it has held still for a few frames): the picture is not final yet.
+    bool settled() const { return !settling_; }
 
     std::size_t textCacheSize() const { return texts_.size(); }
     std::size_t spriteCacheSize() const { return sprites_.size(); }
@@ -139,6 +143,7 @@ private:
     std::size_t drawn_ = 0;
     std::string key_;             // scratch for cache keys
     bool soft_ = false;
+    bool settling_ = false;  // the last Draw drew something not yet in its held form
     long long frame_ = 0;
     bool clipOn_ = false;
     SDL_Rect clip_{};
