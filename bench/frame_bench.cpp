@@ -8,6 +8,8 @@
 //     game's frames to FILE
 //   start/<who>               process start to the first presented frame (a fresh process each)
 //   memory/<who>              peak resident memory of a process playing through the celebration
+//   idle/game/<menu|pause|play>  the game left alone at its own 60 frames a second, presenting
+//     only the frames that change: the share of a core it takes and the frames it presents
 //   gl/<who>/menu, gl/<who>/play   CPU time per frame under the OpenGL renderer; only with a
 //     display (run under Xvfb, see the README)
 // `--shots DIR` writes screenshots of the three scenes instead.
@@ -39,6 +41,7 @@
 #include "scene/GameApp.h"
 #include "screens/BigNumPanel.h"
 #include "screens/GamePanel.h"
+#include "screens/PausePanel.h"
 #include "screens/UIManager.h"
 
 extern char** environ;
@@ -89,18 +92,21 @@ std::string DataDir() {
 
 // ---------------------------------------------------------------- the game
 
-engine::sdl::BackendOptions Options(bool software) {
+// The frame benchmarks draw every frame as fast as they can; the idle ones run the window's
+// own way, 60 frames a second with only the frames that change presented.
+engine::sdl::BackendOptions Options(bool software, bool paced = false) {
     engine::sdl::BackendOptions o;
     o.width = kWidth;
     o.height = kHeight;
     o.software = software;
     o.vsync = false;
-    o.pace = false;
+    o.pace = paced;
+    o.onlyChangedFrames = paced;
     o.audio = false;
     return o;
 }
 
-enum class Scene { Menu, Play, Celebration };
+enum class Scene { Menu, Play, Celebration, Pause };
 
 // Rows 2 to 7 full with no two equal neighbours, past the tutorial. For play the largest
 // number is already known, so nothing opens; for the celebration it is new, and the milestone
@@ -143,9 +149,9 @@ struct Game {
     std::string error;
 
     // `settle`: frames drawn once the milestone dialog has opened (its entrance takes about 25).
-    bool Open(Scene s, bool software, int settle = 30) {
+    bool Open(Scene s, bool software, int settle = 30, bool paced = false) {
         std::filesystem::remove_all(DataDir());
-        if (!backend.Start(Options(software), error)) return false;
+        if (!backend.Start(Options(software, paced), error)) return false;
         app = std::make_unique<scene::GameApp>(GameOptions(backend, s));
         backend.Attach(app->world());
         Frame();
@@ -164,6 +170,16 @@ struct Game {
         } else if (DialogShown()) {
             error = "a dialog opened over play";
             return false;
+        }
+        if (s == Scene::Pause) {
+            for (int i = 0; i < 30; ++i) Frame();  // play is handed back half a second after the tap
+            app->Press("GamePanel.OnPause");
+            for (int i = 0; i < settle; ++i) Frame();
+            auto* ui = UIManager::selfInstance;
+            if (!ui || !ui->pausePanel || !ui->pausePanel->object()->ActiveInHierarchy()) {
+                error = "the pause dialog did not open";
+                return false;
+            }
         }
         return true;
     }
@@ -266,6 +282,47 @@ void GameFrames(benchmark::State& state, Scene s) {
         }
         return ms;
     });
+}
+
+// The game left alone on a scene for the set seconds at its own 60 frames a second: the CPU
+// time it takes per second (the share of one core) and the frames it presents per second. A
+// play that ends starts again from the same board, outside the measure.
+void IdleCost(benchmark::State& state, Scene s) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto game = std::make_unique<Game>();
+    if (!game->Open(s, true, 60, true)) {
+        state.SkipWithError(game->error.c_str());
+        return;
+    }
+    double cpu = 0, wall = 0;
+    long long presented = 0, frames = 0;
+    for (auto _ : state) {
+        double left = Seconds() * 1000;
+        while (left > 0) {
+            const double c0 = CpuMs(), w0 = NowMs();
+            const long long p0 = game->backend.framesPresented();
+            while (NowMs() - w0 < left && !game->Over()) {
+                game->Frame();
+                ++frames;
+            }
+            cpu += CpuMs() - c0;
+            wall += NowMs() - w0;
+            presented += game->backend.framesPresented() - p0;
+            left = Seconds() * 1000 - wall;
+            if (game->Over()) {
+                game.reset();
+                game = std::make_unique<Game>();
+                if (!game->Open(s, true, 60, true)) {
+                    state.SkipWithError(game->error.c_str());
+                    return;
+                }
+            }
+        }
+        state.SetIterationTime(wall / 1000);
+    }
+    state.counters["core"] = wall > 0 ? cpu / wall : 0;
+    state.counters["presents_per_s"] = wall > 0 ? static_cast<double>(presented) * 1000 / wall : 0;
+    state.counters["frames_per_s"] = wall > 0 ? static_cast<double>(frames) * 1000 / wall : 0;
 }
 
 void PlainFrames(benchmark::State& state, bool linear, bool celebration) {
@@ -451,6 +508,13 @@ void PrintRatios(const Collector& c) {
     line("peak resident memory, MB", "memory/game", "memory/reference", "peak_rss_mb", 48.0 / std::max(1.0, c.Get("memory/reference", "peak_rss_mb")));
     line("OpenGL menu frame, CPU ms", "gl/game/menu", "gl/reference/play", "cpu_ms", 1.5);
     line("OpenGL play frame, CPU ms", "gl/game/play", "gl/reference/play", "cpu_ms", 1.5);
+    double play = c.Get("idle/game/play", "core");
+    for (const char* scene : {"menu", "pause"}) {
+        double still = c.Get(std::string("idle/game/") + scene, "core");
+        if (still >= 0 && play > 0)
+            std::printf("  still %-5s at 60 fps, share of a core: %.4f  (play %.4f, ratio %.3f; goal <= 0.02)\n", scene, still,
+                        play, still / play);
+    }
     double worst = c.Get("frame/game/celebration", "worst_ms");
     if (worst >= 0) std::printf("  celebration frames over 16.7 ms: %.0f (worst %.2f ms; goal: none)\n", c.Get("frame/game/celebration", "over_16.7ms"), worst);
     double mem = c.Get("memory/game", "peak_rss_mb");
@@ -468,6 +532,9 @@ void Register() {
     frames(RegisterBenchmark("frame/reference/celebration", [](benchmark::State& s) { PlainFrames(s, true, true); }));
     frames(RegisterBenchmark("frame/reference_nearest/celebration", [](benchmark::State& s) { PlainFrames(s, false, true); }));
     frames(RegisterBenchmark("frame/game/celebration", [](benchmark::State& s) { GameFrames(s, Scene::Celebration); }));
+    frames(RegisterBenchmark("idle/game/menu", [](benchmark::State& s) { IdleCost(s, Scene::Menu); }));
+    frames(RegisterBenchmark("idle/game/pause", [](benchmark::State& s) { IdleCost(s, Scene::Pause); }));
+    frames(RegisterBenchmark("idle/game/play", [](benchmark::State& s) { IdleCost(s, Scene::Play); }));
     for (const char* who : {"reference", "game"})
         frames(RegisterBenchmark((std::string("start/") + who).c_str(),
                                  [who](benchmark::State& s) { ChildRuns(s, "first", who, "first_ms", 15); }));
