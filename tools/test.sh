@@ -19,8 +19,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash tools/soak.sh 20
 bash tools/soak.sh --build build/release --greedy 1000 --random 2000 --seed 8
 bash tools/fuzz.sh "${QORB_FUZZ_SECONDS:-60}"
-# The browser build and its tests in Chromium (screenshots kept in build/web-test/).
+# The browser build and its tests in Chromium (screenshots kept in build/web-test/), then its
+# bench: the page's frames and start against their goals (a figure missed is printed, not failed:
+# a machine shared with other work times slower; a page error fails it).
 bash tools/web.sh --test
+bash tools/web.sh --bench
 # The unit, scene and scenario tests, first in the Release build, then under the sanitizers, so
 # a ctest summary closes the output.
 ctest --test-dir build/release --output-on-failure -j"$jobs"

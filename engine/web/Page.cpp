@@ -174,6 +174,7 @@ struct Frame {
     std::uint32_t nextId = 1;
     long long frames = 0;
     DrawList list;
+    PresentedFrame shown;  // what the canvas shows, so that a frame that would look the same is not sent
     std::unordered_map<std::string, std::string> lines;  // a text's lines by text, size and width
 };
 
@@ -233,15 +234,17 @@ const std::string& Lines(const DrawItem& it) {
     return f.lines.emplace(std::move(key), std::move(joined)).first->second;
 }
 
+// The frame for the page, or null when it would look exactly like the one the canvas shows: a
+// still screen then costs the page no drawing at all.
 const FrameHeader* BuildFrame(World& world) {
     Frame& f = Out();
+    BuildDrawList(world, f.list);
+    if (!f.shown.Differs(f.list)) return nullptr;
     f.items.clear();
     f.strings.clear();
     f.uploads.clear();
     f.uploadPixels.clear();
     f.released.clear();
-    f.list.items.clear();
-    BuildDrawList(world, f.list);
     f.items.reserve(f.list.items.size());
     for (const DrawItem& it : f.list.items) {
         if (it.color.a <= 0.002f) continue;
@@ -308,6 +311,7 @@ const FrameHeader* BuildFrame(World& world) {
     h.backgroundGreen = f.list.background.g;
     h.backgroundBlue = f.list.background.b;
     h.backgroundAlpha = f.list.background.a;
+    f.shown.Presented(f.list);
     return &h;
 }
 
@@ -438,9 +442,11 @@ QORB_EXPORT(web_start) void web_start(int width, int height, float pixelRatio, c
 QORB_EXPORT(web_resize) void web_resize(int width, int height) {
     engine::web::screenW = std::max(1, width);
     engine::web::screenH = std::max(1, height);
+    engine::web::Out().shown.Lost();  // a canvas given a new size starts empty
     if (H().resize) H().resize(engine::web::screenW, engine::web::screenH);
 }
 
+// One frame step; the frame to draw, or null when the canvas already shows what it would draw.
 QORB_EXPORT(web_frame) const void* web_frame(double dt) {
     if (H().frame) H().frame(dt, engine::web::Input().TakeSnapshot());
     engine::World* w = H().world ? H().world() : nullptr;
@@ -475,6 +481,7 @@ QORB_EXPORT(web_key) void web_key(int key) {
 
 QORB_EXPORT(web_visibility) void web_visibility(int hidden) {
     if (hidden) engine::web::Input().CancelAll();
+    else engine::web::Out().shown.Lost();  // a browser may drop a hidden page's canvas
     if (H().visibility) H().visibility(hidden != 0);
 }
 

@@ -48,6 +48,10 @@ const workerReady = new Promise((resolve) => {
   };
 });
 let firstDrawn = null;
+// The frames sent to the worker: how many, and when each went (numbered, on the clock shared
+// with the worker: milliseconds since the epoch), for the bench.
+const posts = { count: 0, times: [] };
+self.qorbPosts = posts;
 
 // Draws on `c` from now on, reading the module's records as `layout` (web_layout's) describes
 // them. `use` "main" keeps the drawing on the page's thread (the page's ?renderer=main). The
@@ -113,7 +117,9 @@ export function draw(headerPtr) {
     if (firstDrawn) { firstDrawn(); firstDrawn = null; }
     return;
   }
-  worker.postMessage({ type: "frame", released, uploads, bg, items, str, count });
+  const seq = ++posts.count;
+  if (posts.times.length < 4000) posts.times.push([seq, performance.timeOrigin + performance.now()]);
+  worker.postMessage({ type: "frame", seq, released, uploads, bg, items, str, count });
 }
 
 // The last frame drawn again from nothing, by the same renderer, on a canvas of its own.

@@ -6,7 +6,8 @@ import { makeCanvas2D } from "./canvas2d.js";
 import { readers } from "./layout.js";
 
 let canvas = null, renderer = null, waiting = null, scheduled = false;
-// What drawing costs here, in milliseconds, and when each frame was drawn (read by the bench).
+// What drawing costs here, in milliseconds, and which frame was drawn when (its number and the
+// time on the clock shared with the page: milliseconds since the epoch; read by the bench).
 // With `raster` set, each frame's raster is forced at once and counted in (`rasterMs`): what a
 // frame costs this thread in all, where otherwise the browser rasters after the task.
 const cost = { frames: 0, draw: 0, worstDraw: 0, times: [], raster: false, rasterMs: [] };
@@ -27,7 +28,7 @@ function drawWaiting() {
   cost.frames++;
   cost.draw += t1 - t0;
   cost.worstDraw = Math.max(cost.worstDraw, t1 - t0);
-  if (cost.times.length < 4000) cost.times.push(t0);
+  if (cost.times.length < 4000) cost.times.push([f.seq, performance.timeOrigin + t0]);
   if (cost.frames === 1) self.postMessage({ type: "drawn" });
 }
 const soon = new MessageChannel();

@@ -167,7 +167,7 @@ function frame(now) {
   const t0 = performance.now();
   const header = game.exports.web_frame(dt);
   const t1 = performance.now();
-  if (header) draw(header);
+  if (header) draw(header);  // none: the canvas shows this frame already
   const t2 = performance.now();
   cost.frames++;
   cost.game += t1 - t0;

@@ -51,7 +51,11 @@ function fullBoard() {
 function stats(times) {
   const d = [];
   for (let i = 1; i < times.length; i++) d.push(times[i] - times[i - 1]);
+  return frameStats(d);
+}
+function frameStats(d) {
   d.sort((a, b) => a - b);
+  if (!d.length) return { frames: 0 };
   const mean = d.reduce((a, b) => a + b, 0) / Math.max(1, d.length);
   return {
     frames: d.length, fps: +(1000 / mean).toFixed(1), p50: +d[Math.floor(d.length / 2)].toFixed(1),
@@ -102,6 +106,32 @@ async function tab(instrumented) {
 }
 const ready = (page) => page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 30000 });
 
+// The frames as the player sees them where a worker draws: the page sends a frame only when the
+// picture changes, and the worker draws the newest it has. Between two frames drawn, the time
+// counts as one frame's when the second came right after the first (sent in the next tick of the
+// page, or with frames between it never drew: those were dropped); after a still spell, the
+// frame counts a tick plus how late it was drawn. Also the frames dropped, and how late each
+// frame drawn was (sent to drawn).
+function shownFrames(posted, drawn) {
+  const sentAt = new Map(posted);
+  const d = [], late = [];
+  let dropped = 0, prev = null;
+  for (const [seq, at] of drawn) {
+    const sent = sentAt.get(seq);
+    if (sent === undefined) continue;
+    late.push(at - sent);
+    if (prev) {
+      dropped += seq - prev.seq - 1;
+      const next = seq - prev.seq > 1 || sent - prev.sent < 25;
+      d.push(next ? at - prev.at : 1000 / 60 + (at - sent));
+    }
+    prev = { seq, at, sent };
+  }
+  late.sort((a, b) => a - b);
+  return { ...frameStats(d), sent: posted.length, dropped, lateP50: late.length ? +late[late.length >> 1].toFixed(1) : 0,
+    lateWorst: late.length ? +late[late.length - 1].toFixed(1) : 0 };
+}
+
 // The worker that draws the page's frames, if one does.
 const painter = (t) => t.page.workers().find((w) => w.url().endsWith("/paint.js")) || null;
 
@@ -111,7 +141,10 @@ const painter = (t) => t.page.workers().find((w) => w.url().endsWith("/paint.js"
 async function frameTimes(t, ms) {
   await t.page.evaluate(() => Object.assign(window.qorbCost, { frames: 0, game: 0, draw: 0, worstGame: 0, worstDraw: 0 }));
   const w = painter(t);
-  if (w) await w.evaluate(() => Object.assign(self.qorbPaintCost, { frames: 0, draw: 0, worstDraw: 0, times: [] }));
+  if (w) {
+    await w.evaluate(() => Object.assign(self.qorbPaintCost, { frames: 0, draw: 0, worstDraw: 0, times: [] }));
+    await t.page.evaluate(() => { self.qorbPosts.times = []; });
+  }
   const page = stats(await t.page.evaluate((ms) => new Promise((resolve) => {
     const times = [];
     const end = performance.now() + ms;
@@ -124,7 +157,8 @@ async function frameTimes(t, ms) {
     drawMs: per(c.draw, c.frames), worstDrawMs: +c.worstDraw.toFixed(1) } };
   if (w) {
     const p = await w.evaluate(() => self.qorbPaintCost);
-    out.drawn = { ...stats(p.times), drawMs: per(p.draw, p.frames), worstDrawMs: +p.worstDraw.toFixed(1) };
+    const posted = await t.page.evaluate(() => self.qorbPosts.times);
+    out.drawn = { ...shownFrames(posted, p.times), drawMs: per(p.draw, p.frames), worstDrawMs: +p.worstDraw.toFixed(1) };
   }
   out.shown = out.drawn || out.page;
   return out;

@@ -37,7 +37,10 @@ before(async () => {
   });
   page = await context.newPage();
   page.on("pageerror", (e) => problems.push("page error: " + e.message));
-  page.on("console", (m) => { if (m.type() === "error" && !/favicon/.test(m.text())) problems.push("console: " + m.text()); });
+  page.on("console", (m) => {
+    // A document without an icon of its own (the JSON one the storage is written from) asks for /favicon.ico.
+    if (m.type() === "error" && !/favicon/.test(m.text() + " " + m.location().url)) problems.push("console: " + m.text());
+  });
   cdp = await context.newCDPSession(page);
 });
 
@@ -292,6 +295,70 @@ test("keys reach the game by the engine's names: A and D by their place, the arr
   await page.waitForTimeout(400);
   await pressKey("Escape", "Escape");
   await until((d) => d.panels.includes("PausePanel"), "the pause dialog after Escape");
+  assert.deepEqual(problems, []);
+});
+
+// Every call of a 2D context's methods and every property set on one over the next `ms`, on the
+// page and in the worker that draws.
+async function canvasCalls(ms) {
+  const install = () => {
+    if (self.qorbCalls) return;
+    self.qorbCalls = { n: 0, names: {} };
+    const C = self.OffscreenCanvasRenderingContext2D ? [self.CanvasRenderingContext2D, self.OffscreenCanvasRenderingContext2D] : [self.CanvasRenderingContext2D];
+    for (const proto of C.filter(Boolean).map((c) => c.prototype)) {
+      for (const name of Object.getOwnPropertyNames(proto)) {
+        const d = Object.getOwnPropertyDescriptor(proto, name);
+        const count = () => { self.qorbCalls.n++; self.qorbCalls.names[name] = (self.qorbCalls.names[name] || 0) + 1; };
+        if (name === "constructor") continue;
+        if (typeof d.value === "function") proto[name] = function (...a) { count(); return d.value.apply(this, a); };
+        else if (d.set) Object.defineProperty(proto, name, { ...d, set(v) { count(); d.set.call(this, v); } });
+      }
+    }
+  };
+  const places = [page, ...page.workers()];
+  for (const p of places) await p.evaluate(install);
+  const read = async () => { const all = {}; for (const p of places) for (const [k, v] of Object.entries(await p.evaluate(() => self.qorbCalls.names))) all[k] = (all[k] || 0) + v; return all; };
+  const before = await read();
+  await page.waitForTimeout(ms);
+  const after = await read();
+  return Object.fromEntries(Object.entries(after).map(([k, v]) => [k, v - (before[k] || 0)]).filter(([, v]) => v > 0));
+}
+
+// Opens the page on a stored game past the tutorial: the items the game itself would store.
+async function openStored(record) {
+  await open();
+  const template = (await dump()).record;
+  const items = await page.evaluate((v) => window.qorbStorageItems("useInfo", v), JSON.stringify({ ...template, ...record }));
+  await page.goto(server.url + "assets/manifest.json");  // the same origin, with no game running
+  await page.evaluate((items) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+  }, items);
+  await open();
+}
+
+test("a still screen does no canvas work at all: the pause dialog, the menu", async (t) => {
+  if (needBrowser(t)) return;
+  await openStored({ guideStep: 6, IsGameEnd: false, IsGamePause: false, MyScorce: 12, bestRecord: 12, curMaxNum: 8,
+    LocalAllGOInfo: [{ num: "8", x: 7, y: 0 }, { num: "4", x: 7, y: 1 }] });
+  await until((d) => d.panels.includes("MenuPanel"), "the menu");
+  await tapControl("MenuPanel.OnStartGame");
+  await page.waitForTimeout(800);
+  await tapBoard(0, -2);  // the game waits for a tap on the board
+  await until((d) => d.falling.length > 0 && d.status === "RUN", "a block falling");
+  await tapControl("GamePanel.OnPause");
+  await until((d) => d.panels.includes("PausePanel"), "the pause dialog");
+  await page.waitForTimeout(1500);
+  assert.deepEqual(await canvasCalls(1000), {}, "the still pause dialog drew");
+  await tapControl("PausePanel.OnBackHome");
+  await until((d) => d.panels.includes("MenuPanel") && !d.panels.includes("PausePanel"), "the menu");
+  await page.waitForTimeout(1500);
+  assert.deepEqual(await canvasCalls(1000), {}, "the still menu drew");
+  // And what moves is drawn: the game again.
+  await tapControl("MenuPanel.OnStartGame");
+  await page.waitForTimeout(500);
+  assert.ok(Object.keys(await canvasCalls(500)).length > 0, "play drew nothing");
+  await shownAsDrawn("play after still screens");
   assert.deepEqual(problems, []);
 });
 
