@@ -354,6 +354,13 @@ test("a still screen does no canvas work at all: the pause dialog, the menu", as
   await until((d) => d.panels.includes("MenuPanel") && !d.panels.includes("PausePanel"), "the menu");
   await page.waitForTimeout(1500);
   assert.deepEqual(await canvasCalls(1000), {}, "the still menu drew");
+  // A canvas given a new size starts empty: the still menu is drawn again at once.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(500);
+  await shownAsDrawn("the still menu after a resize");
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(500);
+  await shownAsDrawn("the still menu resized back");
   // And what moves is drawn: the game again.
   await tapControl("MenuPanel.OnStartGame");
   await page.waitForTimeout(500);
