@@ -4,7 +4,7 @@
 // window's top-left corner), where a pointer would have to go:
 //
 //   {"frame": 812, "background": false, "status": "RUN", "paused": false, "ended": false,
-//    "started": true, "guideStep": 6, "score": 12, "best": 12,
+//    "started": true, "guideStep": 6, "layout": "authored", "score": 12, "best": 12,
 //    "board": [[7, 2, 4], ...],                 // resting blocks: row, lane, number
 //    "falling": {"row": 1, "lane": 3, "number": 2, "fast": false, "x": 270, "y": 210} or null,
 //    "cell": {"x0": 75, "y0": 300, "dx": 76, "dy": -76},  // window point of row 0 lane 0, steps
@@ -60,6 +60,8 @@ inline nlohmann::json Build(scene::GameApp& app, const ToWindow& toWindow, bool 
     j["ended"] = user->IsGameEnd;
     j["started"] = GamePanel::IsTap;
     j["guideStep"] = user->guideStep;
+    if (auto* ui = UIManager::selfInstance)
+        j["layout"] = ui->appliedLayout == UIManager::Layout::Tall ? "tall" : ui->appliedLayout == UIManager::Layout::Wide ? "wide" : "authored";
     j["score"] = user->MyScorce;
     j["best"] = user->bestRecord;
 

@@ -46,8 +46,52 @@ void PlaceAnchored(engine::Image* im, engine::Vec2 pos, float sizeFactor) {
 }
 }  // namespace
 
+UIManager::AuthoredPlaces UIManager::Places() const {
+    AuthoredPlaces p;
+    p.newBlockY = newBlockY;
+    p.referenceResolution = referenceResolution;
+    if (engine::Camera* cam = world()->mainCamera()) p.orthographicSize = cam->orthographicSize;
+    if (auto* rt = TopGO ? TopGO->rectTransform() : nullptr) p.topGO = rt->anchoredPosition();
+    if (auto* rt = HammerBtn ? HammerBtn->object()->rectTransform() : nullptr) {
+        p.hammerPos = rt->anchoredPosition();
+        p.hammerSize = rt->sizeDelta;
+    }
+    if (auto* rt = RestartBtn ? RestartBtn->object()->rectTransform() : nullptr) {
+        p.restartPos = rt->anchoredPosition();
+        p.restartSize = rt->sizeDelta;
+    }
+    if (GameGo) p.gameGo = GameGo->localPosition();
+    if (BlockImage) p.blockImage = BlockImage->object()->localPosition();
+    if (up) p.up = up->localPosition();
+    return p;
+}
+
+void UIManager::PutBack(const AuthoredPlaces& p) {
+    newBlockY = p.newBlockY;
+    referenceResolution = p.referenceResolution;
+    if (engine::Camera* cam = world()->mainCamera()) cam->orthographicSize = p.orthographicSize;
+    if (auto* rt = TopGO ? TopGO->rectTransform() : nullptr) rt->SetAnchoredPosition(p.topGO);
+    if (auto* rt = HammerBtn ? HammerBtn->object()->rectTransform() : nullptr) {
+        rt->SetAnchoredPosition(p.hammerPos);
+        rt->sizeDelta = p.hammerSize;
+    }
+    if (auto* rt = RestartBtn ? RestartBtn->object()->rectTransform() : nullptr) {
+        rt->SetAnchoredPosition(p.restartPos);
+        rt->sizeDelta = p.restartSize;
+    }
+    if (GameGo) GameGo->SetLocalPosition(p.gameGo);
+    if (BlockImage) BlockImage->object()->SetLocalPosition(p.blockImage);
+    if (up) up->SetLocalPosition(p.up);
+}
+
 void UIManager::AdaptLayout() {
     engine::World* w = world();
+    laidOutWidth_ = w->screenWidth();
+    laidOutHeight_ = w->screenHeight();
+    if (authored_)
+        PutBack(*authored_);
+    else
+        authored_ = Places();
     float sw = static_cast<float>(w->screenWidth()), sh = static_cast<float>(w->screenHeight());
     float r = sh > 0 ? sw / sh : 0;
     appliedLayout = LayoutFor(r);
@@ -71,6 +115,7 @@ void UIManager::AdaptLayout() {
 }
 
 void UIManager::Update() {
+    if (engine::World* w = world(); w->screenWidth() != laidOutWidth_ || w->screenHeight() != laidOutHeight_) AdaptLayout();
     resetRandomTim += engine::Time::deltaTime();
     if (resetRandomTim >= 1) {
         resetRandomTim = 0;

@@ -5,6 +5,7 @@
 // panel dialogs return to, and re-seeds the global random generator once per second of game
 // time. Every other class reaches it through `selfInstance`.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -93,7 +94,9 @@ public:
     // The fresh seed UpdateRandomState(-1) uses, from a hash of a new identifier and the clock.
     static std::int32_t FreshSeed();
 
-    // Which layout an aspect ratio gets.
+    // Which layout an aspect ratio gets. The layout is made at start-up and made again in the
+    // first frame whose screen size differs from the one it was made for (a resized or
+    // fullscreen window, a turned phone or page).
     enum class Layout { Tall, Authored, Wide };
     Layout LayoutFor(float aspect) const;
     Layout appliedLayout = Layout::Authored;
@@ -107,5 +110,16 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The places and sizes the layout changes, as the scene authored them: taken by the first
+    // layout and put back before each later one, so that every layout starts from the scene.
+    struct AuthoredPlaces {
+        float newBlockY = 0, orthographicSize = 0;
+        engine::Vec2 referenceResolution, topGO, hammerPos, hammerSize, restartPos, restartSize;
+        engine::Vec3 gameGo, blockImage, up;
+    };
     void AdaptLayout();
+    AuthoredPlaces Places() const;
+    void PutBack(const AuthoredPlaces& p);
+    std::optional<AuthoredPlaces> authored_;
+    int laidOutWidth_ = -1, laidOutHeight_ = -1;  // the screen the layout was made for
 };

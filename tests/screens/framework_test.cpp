@@ -1,3 +1,6 @@
+#include <map>
+#include <utility>
+
 #include "ScreensFixture.h"
 
 namespace screens_test {
@@ -67,6 +70,56 @@ TEST_F(ScreensTest, LayoutFollowsTheAspectThresholds) {
         EXPECT_NEAR(ui()->GameGo->localPosition().y + GetPosition::AllTrans[0][0].y, c.newBlockY, 0.06f);
         float hammerY = ui()->HammerBtn->object()->rectTransform()->anchoredPosition().y;
         EXPECT_FLOAT_EQ(hammerY, c.layout == UIManager::Layout::Tall ? -180.0f : -150.0f);
+    }
+}
+
+// Where the layout puts what it moves.
+struct Placed {
+    UIManager::Layout layout;
+    float newBlockY, ortho;
+    engine::Vec2 reference, top, hammerAt, hammerSize, restartAt, restartSize;
+    engine::Vec3 board, up;
+    bool operator==(const Placed&) const = default;
+};
+Placed PlacedNow(UIManager* ui, engine::World& w) {
+    auto anchored = [](engine::Component* c) { return c->object()->rectTransform()->anchoredPosition(); };
+    auto size = [](engine::Component* c) { return c->object()->rectTransform()->sizeDelta; };
+    return {ui->appliedLayout,
+            ui->newBlockY,
+            w.mainCamera()->orthographicSize,
+            ui->referenceResolution,
+            ui->TopGO->rectTransform()->anchoredPosition(),
+            anchored(ui->HammerBtn.Get()),
+            size(ui->HammerBtn.Get()),
+            anchored(ui->RestartBtn.Get()),
+            size(ui->RestartBtn.Get()),
+            ui->GameGo->localPosition(),
+            ui->up->localPosition()};
+}
+
+// A screen that changes size (a window resized or made fullscreen, a phone or page turned) is
+// laid out again in the next frame, exactly as a game started at the new size is, however many
+// times it changes; a board in play moves with it.
+TEST_F(ScreensTest, LayoutIsMadeAgainWhenTheScreenChangesSize) {
+    const std::pair<int, int> sizes[] = {{720, 1440}, {960, 1280}, {720, 1280}, {720, 1440}, {700, 1440}, {960, 1280}};
+    std::map<std::pair<int, int>, Placed> started;
+    for (auto [w, h] : sizes) {
+        auto o = Options();
+        o.screenWidth = w;
+        o.screenHeight = h;
+        Boot(std::move(o));
+        started.emplace(std::make_pair(w, h), PlacedNow(ui(), app->world()));
+    }
+    Boot();
+    StartGame();
+    engine::Object* block = Newest()->object();
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        app->world().SetScreenSize(w, h);
+        app->Step();
+        EXPECT_TRUE(PlacedNow(ui(), app->world()) == started.at({w, h}));
+        EXPECT_EQ(block->parent()->parent(), ui()->GameGo.Get()) << "the falling block moves with the board";
+        EXPECT_TRUE(app->CanPress("GamePanel.OnHammer")) << "the hammer button is pressed where it is drawn";
     }
 }
 
