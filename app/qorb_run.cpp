@@ -6,12 +6,12 @@
 // folder of the preference store: two runs with the same folder see each other's saves, as a
 // restart does. Exit 0 when the scenario ran; 2 for bad arguments or a malformed scenario, 1 when
 // a step cannot be carried out; the message says which step.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/headless/Scenario.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
 
 namespace {
 
@@ -44,16 +44,14 @@ int main(int argc, char** argv) {
     }
     if (path.empty()) return Usage("no scenario given");
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "qorb-run: cannot read " << path << "\n";
+    std::string text, why;
+    if (engine::files::ReadRegularFile(path, engine::json::kMaxBytes, text, why) != engine::files::ReadStatus::Read) {
+        std::cerr << "qorb-run: cannot read " << path << (why.empty() ? "" : " (" + why + ")") << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     std::string error;
-    auto scenario = headless::ParseScenario(text.str(), error);
+    auto scenario = headless::ParseScenario(text, error);
     if (!scenario) {
         std::cerr << "qorb-run: " << path << ": " << error << "\n";
         return 2;

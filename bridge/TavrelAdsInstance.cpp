@@ -106,8 +106,12 @@ void TavrelAdsInstance::AdsCallback(int type, std::string msg) {
 }
 
 std::optional<AdData> TavrelAdsInstance::ParseAdData(const std::string& reply, const AdData& base) {
-    auto j = engine::json::Parse(reply);
-    if (!j || !j->is_object()) return std::nullopt;
+    std::string why;
+    auto j = engine::json::Parse(reply, why);
+    if (!j || !j->is_object()) {
+        engine::Debug::Log("vuzudo : the reply is not a record (" + (why.empty() ? "not a JSON object" : why) + ")");
+        return std::nullopt;
+    }
     AdData d = base;
     std::vector<std::string> rejected;
     ReadAdData(*j, d, rejected);

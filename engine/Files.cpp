@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <random>
 
 namespace engine::files {
@@ -165,6 +167,150 @@ std::string MakeTempDirectory(const std::string& prefix) {
         if (::mkdir(p.c_str(), 0700) == 0) return p;
         if (errno != EEXIST) break;
     }
+    return {};
+}
+
+ReadStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& why) {
+    text.clear();
+    why.clear();
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for good.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+        why = std::strerror(errno);
+        return ReadStatus::Refused;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode)    ? "it is a folder, not a file"
+              : S_ISFIFO(st.st_mode) ? "it is a pipe, not a file"
+              : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a file"
+                                                           : "it is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    }
+    if (why.empty()) {
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                why = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            text.append(buf, static_cast<std::size_t>(n));
+            if (text.size() > maxBytes) {  // it grew while it was read
+                why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (why.empty()) return ReadStatus::Read;
+    text.clear();
+    return ReadStatus::Refused;
+}
+
+std::string TemporaryFor(const std::string& path) {
+    static const std::string token = [] {
+        std::random_device rd;
+        char buf[20];
+        std::snprintf(buf, sizeof buf, "%08x%04x", rd(), rd() & 0xffffu);
+        return std::string(buf);
+    }();
+    return path + ".tmp-" + token;
+}
+
+int CreateTemporary(const std::string& tmp, std::string& error) {
+    // A file under this process's own name can only be this process's, left by a write that
+    // failed half-way; anything else there (a folder, another writer's file) makes the open fail.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) error = "cannot create " + tmp + " (" + std::strerror(errno) + ")";
+    return fd;
+}
+
+bool SyncFile(int fd) {
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+void SyncFolder(const std::string& dir) {
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    SyncFile(dfd);
+    ::close(dfd);
+}
+
+namespace {
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// FNV-1a: enough to tell kept copies apart by name; equal names are compared byte for byte.
+std::string HashName(const std::string& data) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : data) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& error) {
+    const std::string tmp = TemporaryFor(path);
+    int fd = CreateTemporary(tmp, error);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data) && SyncFile(fd);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        error = "writing " + tmp + " failed (" + std::strerror(err) + ")";
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + " (" + std::strerror(errno) + ")";
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncFolder(Parent(path));
+    return true;
+}
+
+std::string KeepCopy(const std::string& stem, const std::string& ext, const std::string& data, std::string& error) {
+    const std::string base = stem + "-" + HashName(data);
+    for (int n = 1; n <= 8; ++n) {
+        std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ext;
+        std::string old, why;
+        ReadStatus st = ReadRegularFile(path, data.size(), old, why);
+        if (st == ReadStatus::Read && old == data) return path;  // kept before
+        if (st != ReadStatus::Missing) continue;                // another content under this hash
+        if (!WriteFileAtomically(path, data, error)) return {};
+        return path;
+    }
+    error = "no free name for a copy beside " + stem;
     return {};
 }
 

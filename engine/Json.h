@@ -1,24 +1,44 @@
 #pragma once
-// JSON through nlohmann/json. Parsing never throws into the game: text that does not parse
-// reads as absent. Records keep their declared key order by writing ordered_json by hand.
+// JSON through nlohmann/json: the one way the game reads JSON that comes from outside its own
+// code (the save, the online parameters, the host's replies, scenarios, window.json). Parsing
+// never throws into the game: text that does not parse reads as absent. Records keep their
+// declared key order by writing ordered_json by hand.
 #include <nlohmann/json.hpp>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine::json {
 
 using Json = nlohmann::json;
 using Ordered = nlohmann::ordered_json;
 
+// The limits on what is read. Copying, comparing and writing a JSON value recurse once per level
+// of nesting, so a value nested deep enough overflows the stack; what the game writes itself is
+// nested 5 levels at most. A text past either limit is refused whole, like one that does not
+// parse. Files read from outside are held to kMaxBytes too.
+inline constexpr std::size_t kMaxDepth = 64;
+inline constexpr std::size_t kMaxBytes = std::size_t{2} << 20;  // 2 MiB
+
+// The text as a JSON value, or nothing, with `why` saying what is wrong ("it is nested deeper
+// than 64 levels", "it is not JSON (...)"; a number too large for a double, "1e400", is not
+// JSON either).
+std::optional<Json> Parse(std::string_view text, std::string& why);
 inline std::optional<Json> Parse(std::string_view text) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    std::string why;
+    return Parse(text, why);
 }
+// The members of a text that is one JSON object, in the text's order, a key that occurs more
+// than once with each of its values, within the same limits. For a store of entries, where one
+// bad entry must not cost the others: a number too large for a double reads as null here, a
+// member of its own that is unusable, not a text that is not JSON.
+std::optional<std::vector<std::pair<std::string, Json>>> ParseMembers(std::string_view text, std::string& why);
 
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown about.
 template <class J>

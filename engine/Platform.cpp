@@ -1,6 +1,9 @@
 #include "engine/Files.h"
 #include "engine/Platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -88,24 +91,33 @@ bool Application::CaptureScreenshot(const std::string& path) {
     return savePng(path, w, h, rgba);
 }
 
-std::string ReplaceFileTemporary(const std::string& path) {
-    // Beside the target, so that the rename stays on one file system; a number drawn once per
-    // process keeps two instances of the game from writing into each other's temporary.
-    static const std::string token = std::to_string(std::random_device{}() % 1000000u);
-    return path + ".tmp" + token;
-}
+std::string ReplaceFileTemporary(const std::string& path) { return files::TemporaryFor(path); }
 
 bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& tmp, std::string& error)>& write,
                  std::string& error) {
-    std::string tmp = ReplaceFileTemporary(path);
-    files::Remove(tmp);
+    const std::string tmp = ReplaceFileTemporary(path);
+    // Made new here, so that the writer (which opens it by name) writes into a plain file of
+    // this process and never through a link planted under that name.
+    int fd = files::CreateTemporary(tmp, error);
+    if (fd < 0) return false;
+    ::close(fd);
     bool ok = write(tmp, error);
+    if (ok) {
+        int rfd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        ok = rfd >= 0 && files::SyncFile(rfd);
+        if (!ok) error = "cannot flush " + tmp + ": " + std::strerror(errno);
+        if (rfd >= 0) ::close(rfd);
+    }
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = "cannot replace " + path + ": " + std::strerror(errno);
     }
-    if (!ok) files::Remove(tmp);
-    return ok;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    files::SyncFolder(files::Parent(path));
+    return true;
 }
 
 void Application::TellPlayer(const std::string& text) {

@@ -51,9 +51,10 @@ public:
 };
 
 // Replaces the file at `path` with what `write` puts into the temporary file it is given (in the
-// same folder), by renaming it over the old one: readers see the old file or the new one, never
-// a part, and a write that fails leaves the old file untouched (the temporary is removed).
-// `write` returns false with a message on failure; so does this.
+// same folder, made new and empty for it), by flushing it and renaming it over the old one:
+// readers see the old file or the new one, never a part, and a write that fails leaves the old
+// file untouched (the temporary is removed). `write` returns false with a message on failure;
+// so does this. Bytes already in memory go through files::WriteFileAtomically.
 bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& tmp, std::string& error)>& write,
                  std::string& error);
 // The temporary file ReplaceFile writes for `path`.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Platform.h"
 
 #ifndef QORB_SOURCE_ASSETS
 #define QORB_SOURCE_ASSETS ""
@@ -60,11 +62,15 @@ void Resources::SetAssetsDir(std::string dir) { Dir() = std::move(dir); }
 std::string Resources::PathOf(const std::string& relPath) { return AssetsDir() + "/" + relPath; }
 
 std::optional<std::string> Resources::ReadText(const std::string& relPath) {
-    std::ifstream in(PathOf(relPath), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text, why;
+    const std::string path = PathOf(relPath);
+    switch (files::ReadRegularFile(path, json::kMaxBytes, text, why)) {
+        case files::ReadStatus::Read: return text;
+        case files::ReadStatus::Missing: return std::nullopt;
+        case files::ReadStatus::Refused: break;
+    }
+    Debug::Log("resources: " + path + " is not read (" + why + ")");
+    return std::nullopt;
 }
 
 }  // namespace engine

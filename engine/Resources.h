@@ -14,7 +14,8 @@ public:
     static void SetAssetsDir(std::string dir);
     // Full path of a resource given by its relative path ("music/click.wav").
     static std::string PathOf(const std::string& relPath);
-    // The whole file as bytes (UTF-8 for text), or nothing when it cannot be read.
+    // The whole file as bytes (UTF-8 for text), or nothing when it cannot be read: a regular
+    // file within json::kMaxBytes (anything else is refused with a line in the log).
     static std::optional<std::string> ReadText(const std::string& relPath);
 };
 

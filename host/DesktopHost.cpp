@@ -34,28 +34,23 @@ std::string Now(const char* fmt, std::time_t t = 0) {
     return buf;
 }
 
-std::string ReadAll(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    ok = !in.bad();
-    return ss.str();
+// A file of the data folder the host reads (the online parameters, the leaderboard): a regular
+// file within the JSON size limit; `why` says what kept it from being read.
+std::optional<std::string> ReadDataFile(const std::string& path, std::string& why) {
+    std::string text;
+    if (engine::files::ReadRegularFile(path, engine::json::kMaxBytes, text, why) != engine::files::ReadStatus::Read) {
+        if (why.empty()) why = "it is not there";
+        return std::nullopt;
+    }
+    return text;
 }
 
-// Replaces a file by a new one in one step: a temporary file written and flushed, then renamed.
+// Replaces a file by a new one in one step (a new temporary of this process written, flushed to
+// the disk and renamed over it).
 bool WriteAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    engine::files::Remove(tmp);
+    std::string error;
+    if (engine::files::WriteFileAtomically(path, text, error)) return true;
+    engine::Debug::Log("host: " + error);
     return false;
 }
 
@@ -188,14 +183,14 @@ std::string DesktopHost::OnlineParameter(const std::string& key) {
         engine::Debug::Log("host: no " + path + "; the online parameters are the defaults");
         return fallback();
     }
-    bool ok = false;
-    std::string text = ReadAll(path, ok);
-    if (!ok) {
-        Warn("online parameters: cannot read " + path + "; the defaults are used");
+    std::string why;
+    std::optional<std::string> text = ReadDataFile(path, why);
+    if (!text) {
+        Warn("online parameters: cannot read " + path + " (" + why + "); the defaults are used");
         return fallback();
     }
     std::vector<std::string> problems;
-    std::string reply = OnlineParameterFromText(text, key, defaults, path, problems);
+    std::string reply = OnlineParameterFromText(*text, key, defaults, path, problems);
     for (const std::string& p : problems) Warn(p);
     return reply;
 }
@@ -206,14 +201,15 @@ std::vector<DesktopHost::Score> DesktopHost::Leaderboard() {
     std::vector<Score> out;
     std::string path = leaderboardPath();
     if (!engine::files::Exists(path)) return out;
-    bool ok = false;
-    std::string text = ReadAll(path, ok);
-    auto j = ok ? engine::json::Parse(text) : std::nullopt;
+    std::string why;
+    std::optional<std::string> text = ReadDataFile(path, why);
+    auto j = text ? engine::json::Parse(*text, why) : std::nullopt;
     if (!j || !j->is_object() || !(*j)["scores"].is_array()) {
         // Kept aside, not overwritten: the next save starts a new board.
         std::string aside = path + ".bad";
         std::rename(path.c_str(), aside.c_str());
-        Warn("leaderboard: " + path + " could not be read; it was moved to " + aside + " and a new board begins");
+        Warn("leaderboard: " + path + " could not be read (" + (why.empty() ? "it holds no scores" : why) +
+             "); it was moved to " + aside + " and a new board begins");
         return out;
     }
     for (const auto& e : (*j)["scores"]) {

@@ -36,9 +36,10 @@ std::string OnlineParameterFromText(const std::string& text, const std::string& 
                                     const std::string& origin, std::vector<std::string>& problems) {
     const bool record = key == "vuzudo_data";
     auto fallback = [&] { return record ? OnlineParametersReply(defaults) : std::string(); };
-    auto parsed = engine::json::Parse(text);
+    std::string why;
+    auto parsed = engine::json::Parse(text, why);
     if (!parsed) {
-        problems.push_back("online parameters: " + origin + " is not valid JSON; the defaults are used");
+        problems.push_back("online parameters: " + origin + " cannot be read (" + why + "); the defaults are used");
         return fallback();
     }
     if (!parsed->is_object()) {
@@ -54,7 +55,15 @@ std::string OnlineParameterFromText(const std::string& text, const std::string& 
     Json rec;
     if (auto it = root.find(key); it != root.end()) {
         rec = *it;
-        if (rec.is_string()) rec = engine::json::Parse(rec.get<std::string>()).value_or(Json());
+        if (rec.is_string()) {
+            std::optional<Json> inner = engine::json::Parse(rec.get<std::string>(), why);
+            if (!inner) {
+                problems.push_back("online parameters: \"vuzudo_data\" in " + origin + " cannot be read (" + why +
+                                   "); the defaults are used");
+                return fallback();
+            }
+            rec = std::move(*inner);
+        }
     } else if (root.contains("ngsTim") || root.contains("gameMaxNum") || root.contains("reviewTim")) {
         rec = root;  // the record itself at the top
     } else {

@@ -50,9 +50,10 @@ bool GameSettings::IsUsableSalt(const std::string& salt) {
 }
 
 bool GameSettings::ApplyText(GameSettings& s, const std::string& text, const std::string& origin) {
-    auto j = engine::json::Parse(text);
+    std::string why;
+    auto j = engine::json::Parse(text, why);
     if (!j || !j->is_object()) {
-        engine::Debug::Log("settings: " + origin + " is not a JSON object; ignored");
+        engine::Debug::Log("settings: " + origin + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") + "; ignored");
         return false;
     }
     auto text_member = [&](const char* key, std::string& out) {

@@ -70,7 +70,9 @@ for t in "${targets[@]}"; do
   fi
   log="$build/logs/$name.log"
   set +e
-  "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
+  # Inputs up to a little past the game's JSON size limit (2 MiB), so that a target can reach
+  # both it and the nesting limit.
+  "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -max_len=2101248 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$name-" >"$log" 2>&1
   rc=$?
   set -e

@@ -189,9 +189,10 @@ std::optional<Draw> ParseDraw(const Json& j, std::string& error) {
 }
 
 std::optional<Scenario> ParseScenario(const std::string& text, std::string& error) {
-    auto parsed = engine::json::Parse(text);
+    std::string why;
+    auto parsed = engine::json::Parse(text, why);
     if (!parsed) {
-        error = "the scenario is not JSON";
+        error = "the scenario cannot be read: " + why;
         return std::nullopt;
     }
     const Json& j = *parsed;

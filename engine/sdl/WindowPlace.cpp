@@ -1,11 +1,9 @@
 #include "engine/sdl/WindowPlace.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/Files.h"
+#include "engine/Json.h"
 
 namespace engine::sdl {
 
@@ -15,11 +13,19 @@ constexpr int kMinW = 180, kMinH = 320, kMaxSide = 16384, kMaxCoord = 1 << 20;
 
 std::optional<WindowPlace> ReadWindowPlace(const std::string& path, std::string& problem) {
     problem.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text, why;
+    files::ReadStatus st = files::ReadRegularFile(path, json::kMaxBytes, text, why);
+    if (st == files::ReadStatus::Missing) return std::nullopt;
+    if (st == files::ReadStatus::Refused) {
+        problem = path + " is not a window place (" + why + ")";
+        return std::nullopt;
+    }
+    std::optional<json::Json> parsed = json::Parse(text, why);
+    if (!parsed) {
+        problem = path + " is not a window place (" + why + ")";
+        return std::nullopt;
+    }
+    const json::Json& j = *parsed;
     WindowPlace p;
     auto whole = [&](const char* key, int& out, int lo, int hi) {
         if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return false;
@@ -28,8 +34,8 @@ std::optional<WindowPlace> ReadWindowPlace(const std::string& path, std::string&
         out = static_cast<int>(v);
         return true;
     };
-    if (j.is_discarded() || !j.is_object()) {
-        problem = path + " is not a window place (not JSON)";
+    if (!j.is_object()) {
+        problem = path + " is not a window place (not a JSON object)";
         return std::nullopt;
     }
     if (!whole("x", p.x, -kMaxCoord, kMaxCoord) || !whole("y", p.y, -kMaxCoord, kMaxCoord) ||
@@ -48,27 +54,9 @@ std::optional<WindowPlace> ReadWindowPlace(const std::string& path, std::string&
 }
 
 bool WriteWindowPlace(const std::string& path, const WindowPlace& place, std::string& error) {
-    nlohmann::json j = {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height},
-                          {"maximized", place.maximized}};
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << j.dump() << '\n';
-        if (!out.flush()) {
-            error = "cannot write " + tmp;
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    json::Json j = {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height},
+                    {"maximized", place.maximized}};
+    return files::WriteFileAtomically(path, j.dump() + "\n", error);
 }
 
 bool ReachableOn(const WindowPlace& place, const std::vector<DisplayBounds>& displays) {
