@@ -312,9 +312,10 @@ void World::Step(double dt) {
     ResumeSequences(false);
     AdvanceTweens();
 
-    // 6. End of frame.
+    // 6. End of frame. What the frame stored goes to the disk (off this thread).
     ResumeSequences(true);
     CarryOutDestroys();
+    PlayerPrefs::CommitChanges();
 }
 
 void World::SendApplicationPause(bool paused) {

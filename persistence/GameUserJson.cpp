@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/Json.h"
 #include "engine/Files.h"
@@ -232,26 +231,14 @@ private:
     std::string* error_;
 };
 
-// Writes `text` to a new file "<stem>-<n>.json" in the data folder; the path, or empty.
+// Keeps `text` as "<stem>-<hash>.json" in the data folder (the same text once); the path, or empty.
 std::string KeepCopy(const std::string& stem, const std::string& text) {
     const std::string& dir = engine::Application::persistentDataPath();
     engine::files::CreateDirectories(dir);
-    for (int n = 1; n < 10000; ++n) {
-        std::string path = dir + "/" + stem + "-" + std::to_string(n) + ".json";
-        if (engine::files::Exists(path)) {
-            // The same text kept on an earlier start is not kept twice.
-            std::ifstream in(path, std::ios::binary);
-            std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (old == text) return path;
-            continue;
-        }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (out) return path;
-        break;
-    }
-    return {};
+    std::string error;
+    std::string path = engine::files::KeepCopy(dir + "/" + stem, ".json", text, error);
+    if (path.empty()) engine::Debug::Log("user record: " + error);
+    return path;
 }
 
 }  // namespace
@@ -267,9 +254,11 @@ std::string GameUser::ToJsonText() const {
 }
 
 std::optional<GameUser> GameUser::FromJsonText(const std::string& text, std::string* error) {
-    auto j = engine::json::Parse(text);
+    std::string why;
+    auto j = engine::json::Parse(text, why);
     if (!j) {
-        if (error) *error = "the text is not JSON";
+        // Past the limits, say which; otherwise the reader's own words.
+        if (error) *error = why.rfind("it is not JSON", 0) == 0 ? "the text is not JSON" : "the text cannot be read: " + why;
         return std::nullopt;
     }
     if (!j->is_object()) {
@@ -293,25 +282,33 @@ void GameUser::CheckCompatible() {
 
 bool GameUser::ReadFromLocal() {
     std::string text = Storage::ReadConfig(Storage::TypeInfos, "");
+    // A stored record the game cannot use is kept before the next save replaces it, and the
+    // player is told what happened and where it is.
+    // `why` is empty for a record refused for its digest.
+    auto startFresh = [](const std::string& why, const std::string& raw) {
+        const bool untrusted = why.empty();
+        lastKeptCopy = KeepCopy(untrusted ? "useInfo-untrusted" : "useInfo-unreadable", raw);
+        const std::string kept = lastKeptCopy.empty() ? std::string(" (it could not be kept)")
+                                                      : "; the stored text is kept in " + lastKeptCopy;
+        engine::Debug::Log("user record: the stored record " +
+                           (untrusted ? std::string("does not match its digest") : "cannot be read (" + why + ")") +
+                           "; starting fresh" + kept);
+        engine::Application::TellPlayer(
+            std::string(untrusted ? "Your saved game was changed outside the game and is not trusted"
+                                  : "Your saved game could not be read") +
+            ", so a new one begins. " +
+            (lastKeptCopy.empty() ? std::string("The old one could not be kept.") : "The old one is kept in " + lastKeptCopy + "."));
+    };
     if (text.empty()) {
-        // A stored text that did not match its digest is kept before the next save replaces it.
         std::string raw = engine::PlayerPrefs::GetString(Storage::ValueKey(Storage::TypeInfos), "");
-        if (!raw.empty()) {
-            lastKeptCopy = KeepCopy("useInfo-untrusted", raw);
-            engine::Debug::Log("user record: the stored record does not match its digest; starting fresh" +
-                               (lastKeptCopy.empty() ? std::string(" (it could not be kept)")
-                                                     : "; the stored text is kept in " + lastKeptCopy));
-        }
+        if (!raw.empty()) startFresh("", raw);
         CheckCompatible();
         return false;
     }
     std::string error;
     std::optional<GameUser> loaded = FromJsonText(text, &error);
     if (!loaded) {
-        lastKeptCopy = KeepCopy("useInfo-unreadable", text);
-        engine::Debug::Log("user record: the stored record cannot be read (" + error + "); starting fresh" +
-                           (lastKeptCopy.empty() ? std::string(" (it could not be kept)")
-                                                 : "; the stored text is kept in " + lastKeptCopy));
+        startFresh(error.empty() ? "it is not a record" : error, text);
         CheckCompatible();
         return false;
     }

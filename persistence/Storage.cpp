@@ -7,6 +7,8 @@
 #endif
 
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
@@ -31,6 +33,7 @@ void Storage::ResetForTests() {
 void Storage::Init(const std::string& arg) {
     iemi = arg + GameSettings::Get().storageSalt;
     keyReady = true;
+    KeepTrustedDuplicates();
     if (ReadConfig(TypeVersion, "null") != CurVersion) WriteConfig(TypeVersion, CurVersion);
 }
 
@@ -38,6 +41,45 @@ std::string Storage::Digest(const std::string& value) {
     const std::string& k = Key();
     return md5(k + value + k);
 }
+
+bool Storage::Holds(const std::string& value, const std::string& digest) {
+    std::string m = Digest(value);
+    return !m.empty() && m == digest;
+}
+
+void Storage::KeepTrustedDuplicates() {
+    engine::PreferenceStore& store = engine::PlayerPrefs::Store();
+    if (store.duplicates().empty()) return;
+    std::set<std::string> valueKeys;
+    for (const auto& [key, values] : store.duplicates()) {
+        const std::string suffix = "_s";
+        bool digest = key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
+        valueKeys.insert(digest ? key.substr(0, key.size() - suffix.size()) : key);
+    }
+    auto candidates = [&](const std::string& key) {
+        auto it = store.duplicates().find(key);
+        if (it != store.duplicates().end()) return it->second;
+        return store.HasKey(key) ? std::vector<std::string>{store.GetString(key)} : std::vector<std::string>{};
+    };
+    for (const std::string& valueKey : valueKeys) {
+        const std::string digestKey = valueKey + "_s";
+        const std::vector<std::string> values = candidates(valueKey), digests = candidates(digestKey);
+        bool kept = false;
+        for (const std::string& v : values) {
+            for (const std::string& d : digests)
+                if (Holds(v, d)) {
+                    engine::PlayerPrefs::SetString(valueKey, v);
+                    engine::PlayerPrefs::SetString(digestKey, d);
+                    kept = true;
+                    break;
+                }
+            if (kept) break;
+        }
+        engine::Debug::Log("storage: " + valueKey + " occurs more than once in the stored file; " +
+                           (kept ? "the value whose digest holds is kept" : "no value's digest holds"));
+    }
+}
+
 
 void Storage::WriteConfig(const std::string& type, const std::string& value) {
     engine::PlayerPrefs::SetString(ValueKey(type), value);
@@ -47,8 +89,7 @@ void Storage::WriteConfig(const std::string& type, const std::string& value) {
 std::string Storage::ReadConfig(const std::string& type, const std::string& defaultValue) {
     std::string v = engine::PlayerPrefs::GetString(ValueKey(type), defaultValue);
     std::string d = engine::PlayerPrefs::GetString(DigestKey(type), "");
-    std::string m = Digest(v);
-    return !m.empty() && m == d ? v : defaultValue;
+    return Holds(v, d) ? v : defaultValue;
 }
 
 std::string Storage::md5(const std::string& input) {

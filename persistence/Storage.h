@@ -47,6 +47,13 @@ public:
     static void ResetForTests();
 
 private:
+    // Whether `digest` is the digest of `value` under K: the one rule by which a stored value is
+    // trusted.
+    static bool Holds(const std::string& value, const std::string& digest);
+    // A name the stored file held more than once (a forged entry added after the genuine one,
+    // say) keeps the value whose digest holds, the first in the file's order, whichever came
+    // last; when none holds the last stays, and reads as absent.
+    static void KeepTrustedDuplicates();
     static const std::string& Key();
     static bool keyReady;
 };

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "support/FreshProcess.h"
+#include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "persistence/GameUser.h"
 #include "persistence/InitScript.h"
@@ -120,6 +121,70 @@ TEST_F(Storage_, SettingsComeFromTheAssetsThenTheEnvironmentNeverFromTheDataFold
     EXPECT_TRUE(GameSettings::ApplyText(s, R"({"storageSalt":17,"tnInitText":"t"})", "test"));
     EXPECT_EQ(s.storageSalt, GameSettings::kDefaultSalt);
     EXPECT_EQ(s.tnInitText, "t");
+}
+
+}  // namespace
+
+namespace {
+
+// A file holding the genuine record first and a forged one after it under the same key (the
+// JSON reader of old kept the last): the entry whose digest holds is the one kept, and it is the
+// one the next save writes.
+TEST_F(Storage_, ADuplicatedKeyKeepsTheEntryWhoseDigestHolds) {
+    Storage::Init(GameSettings::Get().storageSalt);
+    GameUser genuine;
+    genuine.guideStep = 6;
+    genuine.MyScorce = 1234;
+    Storage::WriteConfig(Storage::TypeInfos, genuine.ToJsonText());
+    const std::string value = engine::PlayerPrefs::GetString("key_useInfo"), digest = engine::PlayerPrefs::GetString("key_useInfo_s");
+    engine::PlayerPrefs::Close();
+    const std::string forged = R"({"guideStep":6,"MyScorce":999999999})";
+    {
+        std::ofstream out(prefsPath(), std::ios::trunc);
+        out << "{\"key_useInfo\":" << engine::json::Quote(value) << ",\"key_useInfo_s\":\"" << digest
+            << "\",\"key_useInfo\":" << engine::json::Quote(forged) << ",\"key_useInfo_s\":\"" << Storage::md5(forged)
+            << "\"}";
+    }
+    StartProcess();
+    InitScript::InitAll();
+    EXPECT_EQ(GameUser::Instance()->MyScorce, 1234);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("key_useInfo"), value);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    EXPECT_EQ(ReadFile(prefsPath()).find("999999999"), std::string::npos) << "the forged entry was written back";
+}
+
+// A record that was not trusted or not read: the player is told once, on screen, what happened
+// and where the old text is kept.
+TEST_F(Storage_, AnUntrustedOrUnreadableRecordIsToldWithWhereItIsKept) {
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "unreadable" : "untrusted");
+        Storage::Init(GameSettings::Get().storageSalt);
+        Storage::WriteConfig(Storage::TypeInfos, trusted ? R"({"guideStep":"six"})" : R"({"guideStep":6})");
+        if (!trusted) engine::PlayerPrefs::SetString("key_useInfo", R"({"guideStep":6,"keepStars":5000})");
+        Restart();
+        std::vector<std::string> told;
+        engine::Application::tellPlayer = [&](const std::string& t) { told.push_back(t); };
+        InitScript::InitAll();
+        engine::Application::tellPlayer = nullptr;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(trusted ? "could not be read" : "not trusted"), std::string::npos) << told[0];
+        ASSERT_FALSE(GameUser::lastKeptCopy.empty());
+        EXPECT_NE(told[0].find(GameUser::lastKeptCopy), std::string::npos) << told[0];
+        EXPECT_EQ(GameUser::Instance()->guideStep, 0);
+        Kill();
+    }
+}
+
+// A stored record nested a million levels deep is refused with a line, like any unreadable one.
+TEST_F(Storage_, ADeeplyNestedRecordIsRefusedNotFollowed) {
+    Storage::Init(GameSettings::Get().storageSalt);
+    const std::string deep = "{\"LocalAllGOInfo\":" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    Storage::WriteConfig(Storage::TypeInfos, deep);
+    std::string error;
+    EXPECT_FALSE(GameUser::FromJsonText(deep, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    EXPECT_FALSE(GameUser::ReadFromLocal());
+    EXPECT_EQ(GameUser::Instance()->guideStep, 0);
 }
 
 }  // namespace
