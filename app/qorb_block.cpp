@@ -274,8 +274,10 @@ int main(int argc, char** argv) {
     bool showFps = o.fps;
     ShowFrameRate(world, showFps);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Each ends the game the way closing the window does: the game is stored and the save
+    // reaches the disk. SIGHUP comes when the terminal the game was started from is closed,
+    // SIGQUIT from Ctrl+\ in it.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, OnSignal);
     engine::sdl::KeySwipes swipes;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();

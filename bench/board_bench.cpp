@@ -1,7 +1,12 @@
-// The board's cost: one frame with 47 resting blocks and one falling block, and the settle of a
-// board whose resolution chains six merges.
+// The board's cost: one frame with 47 resting blocks and one falling block, the settle of a
+// board whose resolution chains six merges, and the frame in which a landing settles, which
+// stores the game (the store goes to the disk off the frame; the same frame with the save
+// written on it beside it).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -96,5 +101,42 @@ void BM_SettleSixMerges(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_SettleSixMerges)->Unit(benchmark::kMillisecond);
+
+// The frame in which a single block lands on a full board beside no equal number: the resolver
+// settles the board, the game is stored, the next block spawns. With `onTheFrame` the save is
+// written on the frame, as a synchronous save would be; otherwise the frame ends by handing it
+// to the store's writer.
+void SettleFrame(benchmark::State& state, bool onTheFrame) {
+    char tmpl[] = "/tmp/qorb-settle-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    engine::Application::SetPersistentDataPath(dir);
+    engine::PlayerPrefs::Open(dir + "/prefs.json");
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::PlayerPrefs::WaitForWrites();
+        auto board = std::make_unique<Board>();
+        for (int row = 1; row < 8; ++row)
+            for (int lane = 0; lane < 6; ++lane)
+                if (row != 1 || lane != 5) board->Make(row, lane, std::to_string(2 << ((row + lane) % 2 + 2 * (lane % 3))), true);
+        Object* falling = board->Make(1, 5, "1024", false);
+        GetPosition::AllGO[1][5].Reset();
+        Block::Of(falling)->IsWait = false;
+        Block::Of(falling)->waitTime = 0.3f;
+        board->parts.nextBlock1->SetActive(true);
+        state.ResumeTiming();
+        board->world->StepFixed();
+        if (onTheFrame) engine::PlayerPrefs::Save();
+        state.PauseTiming();
+        if (!Block::IsNew1 && !Block::IsNew2) state.SkipWithError("the landing did not settle in the frame");
+        board.reset();
+        state.ResumeTiming();
+    }
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+}
+void BM_SettleFrame(benchmark::State& state) { SettleFrame(state, false); }
+void BM_SettleFrameSavedOnTheFrame(benchmark::State& state) { SettleFrame(state, true); }
+BENCHMARK(BM_SettleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SettleFrameSavedOnTheFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

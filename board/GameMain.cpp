@@ -211,6 +211,17 @@ void GameMain::StorgeInfo() {
     boardlinks::SaveUser();
 }
 
+void GameMain::StoreAsPlayed() {
+    // The record on the disk is the one StorgeInfo makes of this board, so that a restart after
+    // a crash finds what a pause here would have left; in memory the best rises only where it
+    // always has (at a dialog, on leaving, at the end of a game), so what the player sees of it
+    // does not change.
+    GameUser* user = GameUser::Instance();
+    const std::int64_t best = user->bestRecord;
+    StorgeInfo();
+    user->bestRecord = best;
+}
+
 // ---------------------------------------------------------------- pool
 
 Object* GameMain::GetGoFromPool() {

@@ -55,6 +55,10 @@ public:
     // saved board has been restored (see Start): before that the board holds nothing of the
     // player's, and storing it would replace the saved game with an empty one.
     void StorgeInfo();
+    // StorgeInfo after a landing that settled, so that a crash loses at most the move in flight
+    // (the store reaches the disk at the end of the frame); the best score in memory is left as
+    // it was.
+    void StoreAsPlayed();
     // The saved board has been put back on the board in this scene; only then is it stored.
     bool boardRestored() const { return boardRestored_; }
     void GamePause();   // status PAUSE, then StorgeInfo

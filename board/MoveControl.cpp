@@ -116,7 +116,10 @@ void MoveControl::Main() {
 
     // Settled.
     if (!StartGameOver()) return;
-    if (GameOver()) {
+    const bool over = GameOver();
+    // Every landing that settles is kept, the one that ends the game too.
+    if (GameMain* gm = GameMain::main) gm->StoreAsPlayed();
+    if (over) {
         if (GameUser::Instance()->IsGameEnd && !GameMain::IsDeathAniStarted) {
             GameMain::IsDeathAniStarted = true;
             StopSequence("DeathAni");

@@ -1,5 +1,8 @@
 #include "app/headless/Scenario.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <set>
@@ -8,6 +11,7 @@
 #include "board/Block.h"
 #include "bridge/TavrelAdsInstance.h"
 #include "engine/Platform.h"
+#include "engine/Prefs.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 
@@ -124,12 +128,13 @@ bool ParseStep(const Json& j, Step& st, std::string& error) {
             return fail("takes a handler name such as \"PausePanel.OnResume\"");
         st.verb = Step::Verb::Press;
         st.name = v.get<std::string>();
-    } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "quit") {
+    } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "quit" || verb == "crash") {
         if (!v.is_boolean() || !v.get<bool>()) return fail("takes true");
         st.verb = verb == "back"         ? Step::Verb::Back
                   : verb == "background" ? Step::Verb::Background
                   : verb == "foreground" ? Step::Verb::Foreground
-                                         : Step::Verb::Quit;
+                  : verb == "quit"       ? Step::Verb::Quit
+                                         : Step::Verb::Crash;
     } else if (verb == "host") {
         if (!v.is_object()) return fail("takes {\"bridge\": \"native\" or \"ads\", \"callback\": \"code,message\"}");
         for (auto it = v.begin(); it != v.end(); ++it)
@@ -156,7 +161,7 @@ bool ParseStep(const Json& j, Step& st, std::string& error) {
         st.name = v.get<std::string>();
     } else {
         error = "unknown verb \"" + verb +
-                "\" (frames, seconds, tap, swipe, press, back, background, foreground, quit, host, network, draws, dump)";
+                "\" (frames, seconds, tap, swipe, press, back, background, foreground, quit, crash, host, network, draws, dump)";
         return false;
     }
     return true;
@@ -338,6 +343,11 @@ bool RunScenario(const Scenario& s, const std::string& dataDir, std::ostream& ou
             break;
         case Step::Verb::Quit:
             d.app().Quit();
+            break;
+        case Step::Verb::Crash:
+            out.flush();
+            engine::PlayerPrefs::WaitForWrites();
+            ::kill(::getpid(), SIGKILL);
             break;
         case Step::Verb::Host:
             d.app().host().Post(st.bridge, st.name);

@@ -10,6 +10,19 @@
 //
 // Every top-level key is optional. Reading checks everything before anything runs; a fault is
 // reported naming the key or the step.
+//
+// Steps: {"frames": N}, {"seconds": S}, {"tap": [x, y]} and {"swipe": [x1, y1, x2, y2]} in the
+// board frame, {"swipe": "left"|"right"|"down"} from the falling block, {"press": "Panel.OnX"},
+// {"back": true}, {"background": true}, {"foreground": true}, {"quit": true} (the game quits as
+// on closing), {"crash": true}, {"host": {"bridge": "native"|"ads", "callback": "code,text"}},
+// {"network": true|false}, {"draws": [...]}, {"dump": "label"}.
+//
+// {"crash": true} ends the process as a crash would: killed (SIGKILL) with no quit, no pause and
+// no store of the game's own, so a later run on the same data folder finds only what the game had
+// already kept while it played. Only the writes the engine has under way at that moment are let
+// finish first (they take a millisecond or so; a crash an instant later would let them finish
+// too), so that the run is the same every time. Dumps before it are written; qorb-run's exit
+// status is then 137, and no "end" line follows.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -22,7 +35,7 @@
 namespace headless {
 
 struct Step {
-    enum class Verb { Frames, Seconds, Tap, Swipe, SwipeDir, Press, Back, Background, Foreground, Quit, Host, Network, Draws, Dump };
+    enum class Verb { Frames, Seconds, Tap, Swipe, SwipeDir, Press, Back, Background, Foreground, Quit, Crash, Host, Network, Draws, Dump };
     Verb verb = Verb::Frames;
     std::size_t index = 0;  // 1-based position in "steps"
     std::string text;       // the step as written, for messages

@@ -506,4 +506,30 @@ TEST_F(RealWindow, APlayerLearnsPlaysClosesComesBackAndMinimises) {
     }
 }
 
+// The signals that end a program run from a terminal end the game as closing its window does:
+// the game is stored, the save reaches the disk, the program exits on its own. Headless, so no
+// X server is needed.
+TEST(Signals, HangUpQuitInterruptAndTerminateEndTheGameAsAClose) {
+    for (int sig : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        char tmpl[] = "/tmp/qorb-signal-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        const std::string data = tmpl, prefs = data + "/prefs.json";
+        pid_t pid = Spawn({QORB_BLOCK_BINARY, "--headless", "--quit-after", "100000", "--data", data, "--seed", "3"}, {},
+                          data + "/log.txt");
+        ASSERT_GT(pid, 0);
+        // Up once its first frame has stored the version entry.
+        auto until = Clock::now() + std::chrono::seconds(30);
+        while (ReadFile(prefs).find("key_version") == std::string::npos && Clock::now() < until) Pause(0.02);
+        ASSERT_NE(ReadFile(prefs).find("key_version"), std::string::npos) << ReadFile(data + "/log.txt");
+        ::kill(pid, sig);
+        int exit = WaitExit(pid, 20);
+        if (exit < 0) ::kill(pid, SIGKILL), WaitExit(pid, 5);
+        EXPECT_EQ(exit, 0) << ReadFile(data + "/log.txt");
+        EXPECT_NE(ReadFile(prefs).find("key_useInfo"), std::string::npos) << "the game is not stored";
+        EXPECT_FALSE(std::filesystem::exists(prefs + ".lock")) << "it did not end on its own";
+        std::filesystem::remove_all(data);
+    }
+}
+
 }  // namespace
