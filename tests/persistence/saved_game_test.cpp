@@ -210,6 +210,9 @@ TEST(FailedSave, AFullDiskKeepsTheLastGoodFileAndSaysWhenSavingWorksAgain) {
             o.host = &desktop;
             scene::GameApp app(o);
             app.Step();
+            // What the start stored has reached the disk: that is the last good file.
+            engine::PlayerPrefs::WaitForWrites();
+            const std::string lastGood = ReadAll(prefs);
             Notices(desktop);
             ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
             rlimit lim{};
@@ -219,8 +222,11 @@ TEST(FailedSave, AFullDiskKeepsTheLastGoodFileAndSaysWhenSavingWorksAgain) {
             ::setrlimit(RLIMIT_FSIZE, &full);
             ChangeAndLeave(app);
             for (auto& n : Notices(desktop)) say("full", n);
-            say("kept", ReadAll(prefs) == good ? "yes" : "no");
-            say("tmp", std::filesystem::exists(prefs + ".tmp") ? "left" : "gone");
+            say("kept", ReadAll(prefs) == lastGood ? "yes" : "no");
+            bool left = false;
+            for (auto& e : std::filesystem::directory_iterator(data))
+                left = left || e.path().filename().string().rfind("prefs.json.tmp", 0) == 0;
+            say("tmp", left ? "left" : "gone");
             ChangeAndLeave(app);
             for (auto& n : Notices(desktop)) say("again", n);
             ::setrlimit(RLIMIT_FSIZE, &lim);
