@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/headless/Bot.h"
+#include "engine/Files.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ bool ParseNumber(const std::string& s, T& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The bot's games are kept in a temporary folder removed when it ends: each landing's save
+    // is still written and renamed, but not flushed to the disk, which would set the pace of
+    // thousands of games.
+    engine::files::syncToDisk = false;
     headless::BotOptions options;
     bool haveGames = false;
     for (int i = 1; i < argc; ++i) {

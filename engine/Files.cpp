@@ -233,7 +233,10 @@ int CreateTemporary(const std::string& tmp, std::string& error) {
     return fd;
 }
 
+bool syncToDisk = true;
+
 bool SyncFile(int fd) {
+    if (!syncToDisk) return true;
     while (::fsync(fd) != 0)
         if (errno != EINTR) return false;
     return true;

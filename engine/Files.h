@@ -48,7 +48,10 @@ std::string TemporaryFor(const std::string& path);
 // link planted there, another writer's file) is neither followed nor written. The open
 // descriptor, or -1 with `error` set.
 int CreateTemporary(const std::string& tmp, std::string& error);
-// Flushes a written file's bytes to the disk (fsync of the descriptor).
+// Flushes a written file's bytes to the disk (fsync of the descriptor). A tool whose files
+// are thrown away when it ends (the bot, in a temporary folder) may turn the flushes off; the
+// replaces stay atomic.
+extern bool syncToDisk;
 bool SyncFile(int fd);
 // Flushes a folder's entries (a rename in it) to the disk.
 void SyncFolder(const std::string& dir);
