@@ -39,12 +39,14 @@ function walk(dir) {
     e.isDirectory() ? walk(path.join(dir, e.name)) : [path.join(dir, e.name)]);
 }
 
-// Rows 2 to 7 full of numbers no two neighbours of which are equal, up to 256.
+// Rows 2 to 7 full of numbers no two neighbours of which are equal, up to 256, each block in its
+// cell (row x, lane y; the cell's centre in the board's frame, as the game stores it).
 function fullBoard() {
   const nums = ["2", "4", "8", "16", "32", "64", "128", "256"];
   const cells = [];
   for (let x = 2; x < 8; x++)
-    for (let y = 0; y < 6; y++) cells.push({ num: nums[(x * 3 + y * 5) % nums.length], x, y });
+    for (let y = 0; y < 6; y++)
+      cells.push({ localPosition: { x: -3.25 + 1.3 * y, y: 4.55 - 1.3 * x }, num: nums[(x * 3 + y * 5) % nums.length], x, y });
   return cells;
 }
 
@@ -245,6 +247,15 @@ async function startPlay(t, celebration) {
   await t.page.waitForTimeout(600);
   return t.page.evaluate(() => window.qorbDump());
 }
+// Play goes on as a player's would: each falling block steered to the next lane in turn, so
+// that the full board fills lane by lane instead of ending the game in its first lane.
+async function steer(t, ms) {
+  for (let lane = 0, end = Date.now() + ms; Date.now() < end; lane = (lane + 1) % 6) {
+    const p = await t.page.evaluate((x) => window.qorbLocate({ board: [x, 4.55] }), -3.25 + 1.3 * lane);
+    if (p) await t.page.touchscreen.tap(p.x, p.y);
+    await t.page.waitForTimeout(700);
+  }
+}
 async function shot(t, name) {
   if (!shots) return;
   fs.mkdirSync(shots, { recursive: true });
@@ -272,8 +283,13 @@ for (const rate of rates) {
   const d = await startPlay(timed, false);
   filled = d.board.flat().filter((c) => c).length;
   await throttle(timed, rate);
+  const steering = steer(timed, seconds * 1000);
   frames[`play x${rate}`] = await frameTimes(timed, seconds * 1000);
+  await steering;
   await throttle(timed, 1);
+  const after = await timed.page.evaluate(() => window.qorbDump());
+  const over = after.panels.filter((p) => p !== "GamePanel" && p !== "TopPanel");
+  if (over.length) frames[`play x${rate}`].note = "a dialog opened during the run: " + over.join(", ");
   if (rate === rates[0]) await shot(timed, "play");
   await startPlay(timed, true);
   await throttle(timed, rate);
