@@ -10,6 +10,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "persistence/GameUser.h"
+#include "presentation/FitLabel.h"
 
 using engine::Object;
 using engine::Vec2;
@@ -79,7 +80,7 @@ const std::string& Block::LabelOf(const Object* go) {
 }
 
 void Block::SetLabel(Object* go, const std::string& text) {
-    if (auto* t = LabelMesh(go)) t->text = text;
+    if (auto* t = LabelMesh(go)) FitLabel::SetText(t->object(), text);
 }
 
 std::optional<std::int32_t> Block::ParseNum(std::string_view label) {
@@ -485,9 +486,6 @@ void Block::SetBlockBg() {
         blockNum = ParseNum(label->text).value_or(0);
         GetPosition* gp = GetPosition::MyselfInstance;
         c.sprite = gp ? gp->SpriteFor(blockNum) : nullptr;
-        // Long numbers get a smaller face so that every digit stays on the tile.
-        float face = std::min(0.64f, 1.75f / static_cast<float>(std::max<std::size_t>(1, label->text.size())));
-        label->characterSize = face / static_cast<float>(std::max(1, label->fontSize));
     }
     if (!c.sprite) return;
     const std::uint64_t epoch = Object::StructureEpoch();

@@ -169,7 +169,7 @@ void CollectWorld(Object* o, const Camera& cam, float screenH, std::vector<World
             it.size = {0, 0};
             it.rotation = o->worldRotation();
             it.color = tm->color;
-            it.text = tm->text;
+            it.text = tm->Drawn();
             it.bold = tm->bold;
             it.align = tm->anchor;
             it.owner = o;
@@ -235,7 +235,7 @@ void CollectUI(Object* o, const Canvas& cv, float screenH, float alpha, bool cli
                 it.rotation = o->worldRotation();
                 it.color = tx->color;
                 it.color.a *= alpha;
-                it.text = tx->text;
+                it.text = tx->Drawn();
                 it.fontPx = tx->fontSize * s * std::fabs(rt->WorldScale().y) * (pressed ? 0.95f : 1.0f);
                 it.bold = tx->bold;
                 it.wrap = tx->wrap;

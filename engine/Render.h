@@ -54,6 +54,10 @@ public:
 class TextMesh : public ComponentOf<TextMesh> {
 public:
     std::string text;
+    // A form to draw instead of `text` (the same characters set in lines, as a long number on a
+    // tile), left by the code that sized the label; drawn only while `text` is still `drawnFor`.
+    std::string drawn, drawnFor;
+    const std::string& Drawn() const { return !drawnFor.empty() && drawnFor == text ? drawn : text; }
     float characterSize = 0.1f;  // world units per font point
     int fontSize = 40;
     Color color = Color::White();

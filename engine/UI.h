@@ -83,6 +83,9 @@ class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
     std::string text;
+    // A form to draw instead of `text`, as for a world text (engine/Render.h's TextMesh).
+    std::string drawn, drawnFor;
+    const std::string& Drawn() const { return !drawnFor.empty() && drawnFor == text ? drawn : text; }
     int fontSize = 32;
     bool bold = false;
     bool wrap = true;

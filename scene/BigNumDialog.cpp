@@ -8,6 +8,8 @@
 #include "board/GetPosition.h"
 #include "board/TexiaoEffect.h"
 #include "persistence/GameUser.h"
+#include "presentation/FitLabel.h"
+#include "scene/Board.h"
 #include "scene/BoardPictures.h"
 #include "scene/PanelsKit.h"
 #include "scene/TutorialPictures.h"
@@ -79,13 +81,6 @@ void MilestoneGoal::Refresh() {
             if (it != board->NumSprite.end()) im->sprite = it->second;
             else if (next >= 8192 && !board->numSprite.empty()) im->sprite = board->numSprite.back();
         }
-    auto fit = [](engine::Text* t, int font) {
-        if (!t || font <= 0) return;
-        const std::size_t digits = t->text.size();
-        t->fontSize = digits <= 4 ? font : static_cast<int>(font * 4 / (digits + 1));
-    };
-    fit(nextText.Get(), nextFont);
-    fit(numberText.Get(), numberFont);
     if (auto* t = scoreText.Get()) t->text = std::to_string(user->MyScorce);
     if (auto* t = bestText.Get()) t->text = std::to_string(std::max(user->bestRecord, user->MyScorce));
 }
@@ -116,7 +111,9 @@ BigNumParts BuildBigNumPanel(engine::World& w, engine::Object* canvas, GameMain*
     // Every block picture has the same size, so the scale suits whichever number it shows.
     const float k = TileScale(BlockPictures()[5], 250);
     panel->BlockImage = ScaledPicture(w, card, "BlockImage", {0.5f, 0.5f}, numberAt, 250, BlockPictures()[5]);
-    panel->BlockText = Label(w, panel->BlockImage->object(), "BlockText", "64", {0.5f, 0.5f}, {0, 0}, {240 / k, 120 / k},
+    // Numbers on these tiles take the room they take on the board's (in the picture's pixels).
+    const Vec2 labelBox{kBlockLabelBox.x * kPicturePixelsPerUnit, kBlockLabelBox.y * kPicturePixelsPerUnit};
+    panel->BlockText = Label(w, panel->BlockImage->object(), "BlockText", "64", {0.5f, 0.5f}, {0, 0}, labelBox,
                              static_cast<int>(std::lround(84 / k)), Theme::Light);
 
     // The host draws its native ad over this placeholder; where it draws none (the desktop), the
@@ -126,13 +123,15 @@ BigNumParts BuildBigNumPanel(engine::World& w, engine::Object* canvas, GameMain*
     auto* goal = ad->AddComponent<MilestoneGoal>();
     goal->numberText = panel->BlockText;
     goal->numberFont = panel->BlockText->fontSize;
+    panel->BlockText->object()->GetComponent<FitLabel>()->stackDigits = true;
     engine::Object* left = Rect(w, ad, "NextGoal", {0.5f, 0.5f}, {-140, 0}, {260, 280});
     Label(w, left, "labNextGoal", "NEXT GOAL", {0.5f, 1}, {0, -30}, {256, 40}, 20, Theme::InkSoft);
     const float n = TileScale(BlockPictures()[6], 150);
     goal->nextImage = ScaledPicture(w, left, "NextImage", {0.5f, 0.5f}, {0, -24}, 150, BlockPictures()[6]);
-    goal->nextText = Label(w, goal->nextImage->object(), "NextText", "128", {0.5f, 0.5f}, {0, 0}, {144 / n, 80 / n},
+    goal->nextText = Label(w, goal->nextImage->object(), "NextText", "128", {0.5f, 0.5f}, {0, 0}, labelBox,
                            static_cast<int>(std::lround(50 / n)), Theme::Light);
     goal->nextFont = goal->nextText->fontSize;
+    goal->nextText->object()->GetComponent<FitLabel>()->stackDigits = true;
     engine::Object* rule = Rect(w, ad, "Rule", {0.5f, 0.5f}, {0, 0}, {2, 230});
     AddImage(rule, Pictures::Square(), Theme::InkSoft.WithAlpha(0.3f));
     engine::Object* right = Rect(w, ad, "Scores", {0.5f, 0.5f}, {140, 0}, {260, 280});

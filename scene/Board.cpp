@@ -6,6 +6,7 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "presentation/FitLabel.h"
 #include "presentation/TouchBase.h"
 #include "scene/BoardPictures.h"
 
@@ -48,6 +49,11 @@ Object* MakeBlockShape(engine::World& w, const std::string& name, Object* parent
     text->characterSize = 0.016f;
     text->sortingOrder = kLabelOrder;
     text->color = engine::Color::White();
+    // The number keeps clear of the tile's rim and rounded corners.
+    auto* fit = label->AddComponent<FitLabel>();
+    fit->box = kBlockLabelBox;
+    fit->stackDigits = true;
+    fit->Refit();
     Object* highlight = w.CreateObject("Highlight", o);
     AddSprite(highlight, HighlightPicture(), kHighlightOrder);
     highlight->SetActive(false);

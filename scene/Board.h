@@ -44,6 +44,9 @@ inline constexpr engine::Vec3 kBoardRootPosition{0, -1.25f, 0};
 // frame's top edge at 5.35).
 inline constexpr float kPreviewY = 6.15f;
 
+// The room a block's number may take on its 1.2-unit tile, clear of the rim and the corners.
+inline constexpr engine::Vec2 kBlockLabelBox{1.04f, 0.92f};
+
 BoardParts BuildBoard(engine::World& world, const BoardOptions& options = {});
 
 }  // namespace scene

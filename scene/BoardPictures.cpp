@@ -13,24 +13,58 @@ using engine::Sprite;
 
 // Tiles are 120 px at 100 px a unit: 1.2 units on the 1.3 grid.
 constexpr int kTile = 120;
-constexpr float kPpu = 100;
+constexpr float kPpu = kPicturePixelsPerUnit;
 
 // Blue, orange, green, purple, amber, teal, rose, indigo, olive, rust, ocean, wine, and for 8192
-// and up a near-black slate with a gold rim.
+// and up gold running to a deep orange (the middle of its gradient).
 constexpr std::array<int, kBlockPictureCount> kFills = {
     0x2F6FDE, 0xD9541E, 0x1E8F52, 0xA23BBF, 0xA87408, 0x12859A, 0xCF2F67,
-    0x5448C8, 0x5F7D0E, 0xB23A0B, 0x0B6784, 0x8E1748, 0x1F2733,
+    0x5448C8, 0x5F7D0E, 0xB23A0B, 0x0B6784, 0x8E1748, 0xC05D0C,
 };
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
+
+// Coverage of a pixel centre by a rounded square of side `side` whose corner is at `inset`.
+float RoundedCoverage(float px, float py, float inset, float side, float r) {
+    float cx = std::clamp(px, inset + r, inset + side - r), cy = std::clamp(py, inset + r, inset + side - r);
+    return std::clamp(r - std::hypot(px - cx, py - cy) + 0.5f, 0.0f, 1.0f);
+}
+
+// The tile of 8192 and every larger number: the last of the ladder, and the one that serves
+// every number past it, so it is the richest: gold running to a deep orange, a bright rim and a
+// sheen across its upper half. Its middle stays dark enough for the white label.
+Sprite TopTile(const std::string& name) {
+    const std::string key = engine::pictures::Key(name, kTile, kTile, "gold");
+    if (Sprite ready = engine::pictures::Ready(key)) return ready;
+    auto s = std::make_shared<engine::SpriteData>();
+    s->name = name;
+    s->width = s->height = kTile;
+    s->pixelsPerUnit = kPpu;
+    s->pixels.resize(static_cast<std::size_t>(kTile) * kTile);
+    const Color top = Color::Rgb(0xD8850F), bottom = Color::Rgb(0xA8360A), rim = Color::Rgb(0xFFD86B);
+    const float r = 22, rimWidth = 6, side = static_cast<float>(kTile);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f, t = py / side;
+            Color fill = Mix(top, bottom, t);
+            // The sheen: a soft light over the upper part, fading out by the middle.
+            fill = Mix(fill, Color::White(), 0.16f * std::clamp(1 - t / 0.5f, 0.0f, 1.0f));
+            const float inner = RoundedCoverage(px, py, rimWidth, side - 2 * rimWidth, r - rimWidth);
+            Color c = Mix(rim, fill, inner);
+            c.a = RoundedCoverage(px, py, 0, side, r);
+            s->pixels[static_cast<std::size_t>(y) * kTile + x] = engine::sprites::Pack(c);
+        }
+    s->border[0] = s->border[1] = s->border[2] = s->border[3] = r;
+    return engine::pictures::Made(key, s);
+}
 
 Sprite Tile(int index) {
-    Color fill = Color::Rgb(kFills[static_cast<std::size_t>(index)]);
-    bool top = index == kBlockPictureCount - 1;
-    Color rim = top ? Color::Rgb(0xF2C14E) : Darker(fill, 0.72f);
     std::string name = "block_";
     name += std::to_string(1 << (index + 1));
-    return engine::sprites::RoundedRect(name, kTile, kTile, 22, fill, kPpu, rim, top ? 7 : 5);
+    if (index == kBlockPictureCount - 1) return TopTile(name);
+    Color fill = Color::Rgb(kFills[static_cast<std::size_t>(index)]);
+    return engine::sprites::RoundedRect(name, kTile, kTile, 22, fill, kPpu, Darker(fill, 0.72f), 5);
 }
 
 // A picture drawn pixel by pixel from a coverage function of the pixel centre (x, y in 0..1).

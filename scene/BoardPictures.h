@@ -7,6 +7,9 @@
 
 namespace scene {
 
+// The pictures' pixels per world unit: a block picture is 120 pixels, 1.2 units.
+inline constexpr float kPicturePixelsPerUnit = 100;
+
 // Number of block pictures: 2, 4, 8 ... 8192.
 inline constexpr int kBlockPictureCount = 13;
 

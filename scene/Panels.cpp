@@ -116,10 +116,12 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     set.topGO = top;
     Label(w, top, "labScore", "SCORE", kCentre, {0, 50}, {280, 30}, 22, kSoftLight);
     engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 6}, {320, 62}, 56, Theme::Light);
-    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -44}, {250, 38});
+    // The caption on the left; the number on the right takes six digits at its size and seven a
+    // step smaller, keeping clear of the pill's round end.
+    Object* bestPill = Rect(w, top, "BestPill", kCentre, {0, -44}, {270, 38});
     AddImage(bestPill, Pictures::Pill(), Color(1, 1, 1, 0.12f));
-    Label(w, bestPill, "labBest", "BEST", kCentre, {-62, 0}, {110, 34}, 20, Theme::Gold);
-    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {56, 0}, {130, 34}, 26, Theme::Light);
+    Label(w, bestPill, "labBest", "BEST", kCentre, {-68, 0}, {110, 34}, 20, Theme::Gold);
+    game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {62, 0}, {120, 34}, 26, Theme::Light);
 
     // Controls: pause and settings on the left, restart and hammer on the right.
     RoundButton(w, root, "PauseBtn", {0, 1}, {60, -150}, 84, Theme::Quiet, Pictures::IconPause(), "GamePanel.OnPause",

@@ -1,4 +1,6 @@
 #include "scene/PanelsKit.h"
+
+#include "presentation/FitLabel.h"
 #include "engine/Pictures.h"
 #include "scene/Shapes.h"
 
@@ -290,6 +292,9 @@ engine::Text* Label(engine::World& w, engine::Object* parent, const std::string&
     t->color = color;
     t->bold = bold;
     t->alignment = align;
+    // Every label keeps to its rect, in every language and with every number: at the authored
+    // size while its text fits, a step smaller where it does not.
+    o->AddComponent<FitLabel>()->watch = true;
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "persistence/Localization.h"
+#include "presentation/FitLabel.h"
 #include "presentation/utils.h"
 #include "screens/GamePanel.h"
 #include "screens/LoadingPanel.h"
@@ -54,7 +55,7 @@ void BasePanel::LocalizationLabel() {
     object()->GetComponentsInChildren<engine::Text>(texts, false);
     for (engine::Text* t : texts) {
         if (!t->enabled()) continue;
-        t->text = LocalizedLabel(t->object()->name(), t->text);
+        FitLabel::SetText(t->object(), LocalizedLabel(t->object()->name(), t->text));
     }
 }
 

@@ -200,11 +200,14 @@ TEST_F(BoardTest, LongNumbersStayOnTheTile) {
     };
     float tilePx = 1.2f * parts.camera->PixelsPerUnit();
     auto smallText = item(small->GetChild(0)), largeText = item(large->GetChild(0));
-    EXPECT_EQ(largeText.text, "1073741824");
-    // Bold digits are about 0.6 of the font's size wide.
-    EXPECT_LT(0.6f * largeText.fontPx * 10, tilePx * 0.95f);
-    EXPECT_GT(largeText.fontPx, 8.0f);  // still a legible size on a 1280-pixel screen
-    EXPECT_GT(smallText.fontPx, 2.5f * largeText.fontPx);
+    // Drawn in lines of at most four digits (1073 / 741 / 824), while the label keeps the number.
+    EXPECT_EQ(Block::LabelOf(large), "1073741824");
+    EXPECT_EQ(largeText.text, "1073\n741\n824");
+    // Bold digits are 0.7 of the font's size wide, and the lines stand 1.16 sizes apart.
+    EXPECT_LT(0.7f * largeText.fontPx * 4, tilePx * 0.9f);
+    EXPECT_LT(largeText.fontPx * (2 * 1.164f + 0.73f), tilePx * 0.9f);
+    EXPECT_GT(largeText.fontPx, 14.0f);  // a legible size on a 1280-pixel screen
+    EXPECT_GT(smallText.fontPx, 1.5f * largeText.fontPx);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Block.h"
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "engine/Engine.h"
@@ -152,6 +153,24 @@ TEST_P(Screens, MenuGameAndHowToPlay) {
     ASSERT_TRUE(app_->Press("GamePanel.OnPause"));
     Frames(0.6);
     Save("pause");
+}
+
+// Every number from 2 to 1048576 on the board, a seven-digit best in its pill and a
+// three-digit number in the preview.
+TEST_P(Screens, BoardOfEveryNumber) {
+    std::vector<BlockInfo> cells;
+    for (int i = 0; i < 20; ++i) cells.push_back(Cell(7 - i / 6, i % 6, std::to_string(2 << i)));
+    Boot(cells, [](GameUser& u) {
+        u.curMaxNum = 1048576;
+        u.bestRecord = 9437184;
+    });
+    Start();
+    GetPosition* board = GetPosition::MyselfInstance;
+    ASSERT_NE(board, nullptr);
+    Block::SetLabel(board->nextBlock1.Get(), "128");
+    Block::SetLabel(board->nextBlock2.Get(), "512");
+    Frames(0.3);
+    Save("numbers");
 }
 
 TEST_P(Screens, SettingsAndDailyReward) {

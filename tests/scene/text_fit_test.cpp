@@ -12,13 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "board/Block.h"
+#include "board/GetPosition.h"
 #include "engine/Engine.h"
 #include "engine/TextLayout.h"
+#include "engine/TextMetrics.h"
 #include "engine/sdl/Fonts.h"
 #include "persistence/GameUser.h"
 #include "persistence/Localization.h"
 #include "persistence/LocalizationText.h"
+#include "presentation/FitLabel.h"
+#include "scene/BigNumDialog.h"
 #include "scene/GameApp.h"
+#include "screens/BigNumPanel.h"
 #include "screens/RevivePanel.h"
 #include "screens/UIManager.h"
 #include "support/BootedApp.h"
@@ -429,5 +435,90 @@ TEST_P(EveryCaption, ThePreviewCaptionStaysOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryCaption, ::testing::ValuesIn(kAspects),
                          [](const ::testing::TestParamInfo<Aspect>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The engine's advance table is the installed fonts' own (tools/fontmetrics makes it again when
+// the fonts change), and the widths it gives a line are the ones the window draws.
+TEST_F(TextFit, TheEnginesMetricsAreTheFontsOwn) {
+    const std::string samples[] = {"0123456789", "BEST", "GAME OVER", "Sonido Desactivado", "Bonus du jour",
+                                   "ИГРА ОКОНЧЕНА", "PERMAINAN BERAKHIR", "Spielanleitung", "1048576"};
+    for (bool bold : {false, true})
+        for (const std::string& s : samples) {
+            int w = 0, h = 0;
+            fonts_->Measure(s, 100, bold, 0, w, h);
+            EXPECT_NEAR(engine::text::LineWidth(s, 100, bold), w, 0.02 * w + 2) << s << (bold ? " (bold)" : "")
+                << ": run tools/fontmetrics to make engine/FontAdvances.inc again";
+            EXPECT_NEAR(engine::text::kLineHeight * 100, h, 2);
+        }
+    // CJK characters are an em wide in the CJK face.
+    int w = 0, h = 0;
+    fonts_->Measure("遊び方", 100, false, 0, w, h);
+    EXPECT_NEAR(engine::text::LineWidth("遊び方", 100, false), w, 4);
+}
+
+// Every number from 2 to 2^30 stays inside its tile on the board (in the preview, which is the
+// same tile) and on the milestone dialog's two tiles, at a size that never grows with the
+// number and never falls below two fifths of a single digit's.
+TEST_F(TextFit, EveryNumberFitsItsTile) {
+    Object* preview = GetPosition::MyselfInstance->nextBlock1.Get();
+    ASSERT_NE(preview, nullptr);
+    Object* label = preview->GetChild(0);
+    engine::Camera* cam = app_->world().mainCamera();
+    const float tile = 1.2f * cam->PixelsPerUnit();
+    auto* big = UIManager::selfInstance->bigNumPanel.Get();
+    Object* dialogTiles[] = {big->BlockText->object(),
+                             big->nativeBg->object()->GetComponent<scene::MilestoneGoal>()->nextText->object()};
+    float before = 1e9f, first = 0;
+    for (int k = 1; k <= 30; ++k) {
+        const std::string n = std::to_string(std::int64_t{1} << k);
+        SCOPED_TRACE(n);
+        Block::SetLabel(preview, n);
+        auto* tm = label->GetComponent<engine::TextMesh>();
+        const float px = tm->fontSize * tm->characterSize * std::fabs(label->lossyScale().y) * cam->PixelsPerUnit();
+        int w = 0, h = 0;
+        fonts_->Measure(tm->Drawn(), static_cast<int>(std::lround(px)), tm->bold, 0, w, h);
+        EXPECT_LE(w, 0.9f * tile) << tm->Drawn();
+        EXPECT_LE(h, 0.95f * tile) << tm->Drawn();
+        EXPECT_LE(px, before + 0.01f);
+        if (k == 1) first = px;
+        EXPECT_GE(px, 0.4f * first);
+        before = px;
+        for (Object* t : dialogTiles) {
+            FitLabel::SetText(t, n);
+            auto* text = t->GetComponent<engine::Text>();
+            Rect picture = RectOf(t->parent());
+            fonts_->Measure(text->Drawn(), Px(t), text->bold, 0, w, h);
+            EXPECT_LE(w, 0.9f * picture.w) << t->name() << ": " << text->Drawn();
+            EXPECT_LE(h, 0.95f * picture.h) << t->name() << ": " << text->Drawn();
+        }
+    }
+}
+
+// The in-game best score keeps clear of its caption and of the pill's round end with up to
+// seven digits, as do the scores of the menu, the result screen and the milestone dialog.
+TEST_F(TextFit, ScoresOfSevenDigitsFitTheirPlaces) {
+    const float pillCap = 19;  // the round end of the 38-unit pill
+    Object* pill = Find("GamePanel/TopGO/BestPill");
+    Object* caption = Find("GamePanel/TopGO/BestPill/labBest");
+    const auto captions = Translations("labBest");
+    for (const char* best : {"9", "99999", "999999", "9999999"}) {
+        SCOPED_TRACE(best);
+        Object* number = Find("GamePanel/TopGO/BestPill/BestRecordText");
+        FitLabel::SetText(number, best);
+        Rect n = Box(number, best), p = RectOf(pill);
+        EXPECT_LE(Right(n), Right(p) - pillCap + 8);
+        for (std::size_t i = 0; i < captions.size(); ++i) EXPECT_GE(n.x - Right(Box(caption, captions[i])), 6) << kLanguages[i];
+        for (const char* path : {"GamePanel/TopGO/ScoreText", "MenuPanel/BestBox/BestText", "EndPanel/ScoreCard/MyScroeText",
+                                 "EndPanel/ScoreCard/bestText"}) {
+            Object* o = Find(path);
+            if (!o) continue;
+            FitLabel::SetText(o, best);
+            EXPECT_LE(Box(o, best).w, RectOf(o).w) << path;
+        }
+    }
+}
 
 }  // namespace
