@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/GetPosition.h"
-#include "persistence/Localization.h"
+#include "presentation/FitLabel.h"
 #include "scene/PanelsKit.h"
 #include "scene/TutorialPictures.h"
 #include "screens/HammerPanel.h"
@@ -19,29 +19,33 @@ namespace {
 constexpr Color kUnavailable = Color::Rgb(0xC4BDAF);
 }  // namespace
 
-std::string HammerCooldownLook::Clock(int seconds) {
-    seconds = std::max(0, seconds);
-    std::string s = std::to_string(seconds % 60);
-    if (s.size() < 2) s = "0" + s;
-    return std::to_string(seconds / 60) + ":" + s;
-}
-
 void HammerCooldownLook::Refresh() {
     const GetPosition* board = GetPosition::MyselfInstance;
     const bool cooling = board && board->IsAdsTime;
     if (auto* f = useFace.Get()) f->color = cooling ? kUnavailable : useColour;
     if (auto* i = useIcon.Get()) i->color = Theme::Light.WithAlpha(cooling ? 0.6f : 1);
     if (auto* b = badge.Get()) b->color = cooling ? Theme::Quiet : badgeColour;
-    if (auto* t = useCaption.Get()) {
-        if (cooling) {
-            std::string line = Localization::getLocalString("labHammerWait", "Wait {0}");
-            const std::size_t at = line.find("{0}");
-            t->text = at == std::string::npos ? line + " " + Clock(board->NgsTim)
-                                              : line.replace(at, 3, Clock(board->NgsTim));
-        } else {
-            t->text = Localization::getLocalString(t->object()->name(), "Use");
-        }
+}
+
+void HammerButtonLook::Refresh() {
+    const GetPosition* board = GetPosition::MyselfInstance;
+    const bool cooling = board && board->IsAdsTime;
+    if (auto* f = face.Get()) f->color = cooling ? Theme::Quiet.WithAlpha(0.75f) : faceColour;
+    if (auto* i = icon.Get()) i->color = Theme::Light.WithAlpha(cooling ? 0.28f : 1);
+    if (auto* t = seconds.Get()) {
+        if (cooling) FitLabel::SetText(t->object(), std::to_string(std::max(0, board->NgsTim)));
+        if (t->object()->activeSelf() != cooling) t->object()->SetActive(cooling);
     }
+}
+
+void AddHammerButtonLook(engine::World& w, engine::Object* button, engine::Image* face, engine::Image* icon) {
+    auto* look = button->AddComponent<HammerButtonLook>();
+    look->face = face;
+    look->icon = icon;
+    look->faceColour = face ? face->color : Theme::Secondary;
+    engine::Text* t = Label(w, button, "HammerSeconds", "", {0.5f, 0.5f}, {0, 0}, {68, 40}, 30, Theme::Light);
+    t->object()->SetActive(false);
+    look->seconds = t;
 }
 
 HammerPanel* BuildHammerPanel(engine::World& w, engine::Object* canvas) {
@@ -80,7 +84,6 @@ HammerPanel* BuildHammerPanel(engine::World& w, engine::Object* canvas) {
     auto* look = root->AddComponent<HammerCooldownLook>();
     look->useFace = use.image;
     look->useIcon = use.icon;
-    look->useCaption = use.caption;
     look->badge = badgeFace;
     look->useColour = Theme::Primary;
     look->badgeColour = Theme::Secondary;

@@ -11,25 +11,20 @@ class HammerPanel;
 namespace scene {
 
 // The look of the use control and the badge: while the cooldown runs, the control is greyed
-// and its caption tells the time left ("Wait 1:57"); once the hammer is ready again both
-// take their own colours and the control its own caption back.
+// (the badge, the dialog's `text`, tells the seconds left); once the hammer is ready again both
+// take their own colours back.
 class HammerCooldownLook : public engine::ComponentOf<HammerCooldownLook> {
 public:
     engine::Ref<engine::Image> useFace;
     engine::Ref<engine::Image> useIcon;
-    engine::Ref<engine::Text> useCaption;
     engine::Ref<engine::Image> badge;
     engine::Color useColour, badgeColour;  // their colours while the hammer is ready
-
-    // Whole seconds as minutes and seconds: 117 -> "1:57", 5 -> "0:05".
-    static std::string Clock(int seconds);
 
     HammerCooldownLook() = default;
     HammerCooldownLook(const HammerCooldownLook&) = default;
     void OnCloned(const engine::CloneMap& m) override {
         useFace = m.Remap(useFace);
         useIcon = m.Remap(useIcon);
-        useCaption = m.Remap(useCaption);
         badge = m.Remap(badge);
     }
 
@@ -40,6 +35,33 @@ protected:
 private:
     void Refresh();
 };
+
+// The in-game hammer button while the hammer recharges: greyed, its icon faint, and the seconds
+// left on it (the count the dialog's badge shows). It still opens the dialog.
+class HammerButtonLook : public engine::ComponentOf<HammerButtonLook> {
+public:
+    engine::Ref<engine::Image> face;
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Text> seconds;
+    engine::Color faceColour;  // while the hammer is ready
+
+    HammerButtonLook() = default;
+    HammerButtonLook(const HammerButtonLook&) = default;
+    void OnCloned(const engine::CloneMap& m) override {
+        face = m.Remap(face);
+        icon = m.Remap(icon);
+        seconds = m.Remap(seconds);
+    }
+    // Gives the button its look; called by the board's cooldown tick, and every frame.
+    void Refresh();
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
+};
+
+// The hammer button's look on the in-game panel's button (`parts` of its RoundButton).
+void AddHammerButtonLook(engine::World& w, engine::Object* button, engine::Image* face, engine::Image* icon);
 
 HammerPanel* BuildHammerPanel(engine::World& w, engine::Object* canvas);
 

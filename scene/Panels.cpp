@@ -7,6 +7,7 @@
 #include "presentation/AudioSystem.h"
 #include "scene/Board.h"
 #include "scene/BoardPictures.h"
+#include "scene/HammerDialog.h"
 #include "scene/PanelsKit.h"
 #include "screens/EndPanel.h"
 #include "screens/GamePanel.h"
@@ -132,6 +133,7 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
                                "GamePanel.OnRestart", [game] { game->OnRestart(); });
     auto hammer = RoundButton(w, root, "HammerBtn", {1, 1}, {-60, -150}, 84, Theme::Secondary, Pictures::IconHammer(),
                               "GamePanel.OnHammer", [game] { game->OnHammer(); });
+    AddHammerButtonLook(w, hammer.root, hammer.image, hammer.icon);
     set.restartBtn = restart.image;
     set.hammerBtn = hammer.image;
 

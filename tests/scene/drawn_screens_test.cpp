@@ -217,6 +217,9 @@ TEST_P(Screens, HammerDialogReadyAndCoolingDown) {
     ASSERT_TRUE(app_->Press("GamePanel.OnHammer"));
     Frames(0.6);
     Save("hammer_cooling");
+    ASSERT_TRUE(app_->Press("HammerPanel.OnResume"));
+    Frames(0.8);
+    Save("game_hammer_cooling");
 }
 
 TEST_P(Screens, TutorialSwipeDown) {

@@ -137,15 +137,22 @@ TEST_F(LookTest, PastTheLastPictureTheNextGoalSharesIt) {
     EXPECT_LT(goal->nextText->fontSize, goal->nextFont);
 }
 
-// The hammer's use control looks unavailable and tells the time left while the hammer
-// recharges, and looks as before once it is ready again.
-TEST_F(LookTest, TheHammersUseControlShowsTheCooldown) {
+// While the hammer recharges its time left shows once in the dialog (the badge's seconds; the
+// greyed use control keeps its own caption) and on the in-game hammer button, which greys too;
+// once it is ready again both look as before.
+TEST_F(LookTest, TheHammersCooldownShowsOnceInTheDialogAndOnTheButton) {
     BootWith({Cell(7, 0, "2"), Cell(7, 1, "4"), Cell(7, 2, "8")});
     Play();
     Object* use = Find("HammerPanel/Card/UseBtn");
     auto* face = use->GetComponent<engine::Image>();
     auto* caption = use->Find("labHammerUse")->GetComponent<engine::Text>();
     auto* badge = Find("HammerPanel/Card/CooldownBadge")->GetComponent<engine::Image>();
+    Object* button = Find("GamePanel/HammerBtn");
+    auto* buttonFace = button->GetComponent<engine::Image>();
+    Object* seconds = button->Find("HammerSeconds");
+    ASSERT_NE(seconds, nullptr);
+    const engine::Color buttonReady = buttonFace->color;
+    EXPECT_FALSE(seconds->activeSelf());
 
     ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
     app->RunFor(0.6);
@@ -156,15 +163,25 @@ TEST_F(LookTest, TheHammersUseControlShowsTheCooldown) {
     app->TapBoard(scene::GameApp::CellCentre(7, 1));
     app->RunFor(1.5);
     ASSERT_EQ(B(GetPosition::AllGO[7][1].Get()), nullptr);  // the 4 is gone
+    GetPosition* board = GetPosition::MyselfInstance;
+    ASSERT_TRUE(board->IsAdsTime);
+    EXPECT_NE(buttonFace->color, buttonReady);
+    EXPECT_TRUE(seconds->ActiveInHierarchy());
+    EXPECT_EQ(seconds->GetComponent<engine::Text>()->text, std::to_string(board->NgsTim));
 
     ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
     app->RunFor(0.6);
-    GetPosition* board = GetPosition::MyselfInstance;
-    ASSERT_TRUE(board->IsAdsTime);
     EXPECT_NE(face->color, ready);
     EXPECT_NE(badge->color, badgeReady);
-    EXPECT_EQ(caption->text, "Wait " + scene::HammerCooldownLook::Clock(board->NgsTim));
+    EXPECT_EQ(caption->text, "Use");
     EXPECT_EQ(ui()->hammerPanel->text->text, std::to_string(board->NgsTim));
+    // No other text of the dialog tells the time.
+    std::vector<engine::Text*> texts;
+    ui()->hammerPanel->object()->GetComponentsInChildren<engine::Text>(texts, false);
+    for (engine::Text* t : texts)
+        if (t != ui()->hammerPanel->text.Get()) {
+            EXPECT_EQ(t->text.find_first_of("0123456789"), std::string::npos) << t->object()->name() << ": " << t->text;
+        }
 
     // The last seconds run out with the dialog open.
     board->NgsTim = 2;
@@ -172,17 +189,8 @@ TEST_F(LookTest, TheHammersUseControlShowsTheCooldown) {
     app->Step();
     EXPECT_EQ(face->color, ready);
     EXPECT_EQ(badge->color, badgeReady);
-    EXPECT_EQ(caption->text, "Use");
-}
-
-TEST(HammerClock, ReadsAsMinutesAndSeconds) {
-    struct Case {
-        int seconds;
-        const char* shown;
-    };
-    for (Case c : {Case{120, "2:00"}, Case{117, "1:57"}, Case{61, "1:01"}, Case{59, "0:59"}, Case{5, "0:05"},
-                   Case{0, "0:00"}, Case{-3, "0:00"}, Case{3600, "60:00"}})
-        EXPECT_EQ(scene::HammerCooldownLook::Clock(c.seconds), c.shown) << c.seconds;
+    EXPECT_EQ(buttonFace->color, buttonReady);
+    EXPECT_FALSE(seconds->activeSelf());
 }
 
 // In the tutorial's swipe-down step the arrow stands in the lane of the block it asks to drop,
