@@ -32,12 +32,6 @@ std::string DigitLines(const std::string& digits) {
     return out;
 }
 
-int LineCount(const std::string& s) {
-    int n = 1;
-    for (char c : s) n += c == '\n';
-    return n;
-}
-
 }  // namespace
 
 FitLabel::Fit FitLabel::FitIn(const std::string& text, engine::Vec2 box, float maxSize, bool bold, bool wrap, bool stackDigits) {
@@ -47,9 +41,12 @@ FitLabel::Fit FitLabel::FitIn(const std::string& text, engine::Vec2 box, float m
     // room it does not take.
     auto fits = [&](const std::string& s, float size) {
         const tx::Extent e = tx::Measure(s, size, bold, wrap ? box.x : 0);
-        float h = e.height;
-        if (digits) h = (static_cast<float>(LineCount(s)) - 1) * tx::kLineHeight * size + tx::kDigitHeight * size;
-        return e.width <= box.x && h <= box.y;
+        if (e.width > box.x) return false;
+        const int lines = static_cast<int>(std::lround(e.height / (tx::kLineHeight * size)));
+        if (digits) return (static_cast<float>(lines) - 1) * tx::kLineHeight * size + tx::kDigitHeight * size <= box.y;
+        // One line may fill its box to the glyphs' full height (it is drawn centred on it);
+        // more lines must fit.
+        return lines <= 1 || e.height <= box.y;
     };
     auto largest = [&](const std::string& s) {
         float size = maxSize;
@@ -58,8 +55,8 @@ FitLabel::Fit FitLabel::FitIn(const std::string& text, engine::Vec2 box, float m
     };
     Fit best{largest(text), text};
     if (stackDigits && digits && text.size() > kLineDigits) {
-        // In lines, but never larger than a shorter number on one line: a larger number does
-        // not look smaller.
+        // In lines, but never larger than a number of fewer digits on one line: a longer
+        // number never looks bigger than a shorter one.
         const std::string lines = DigitLines(text);
         const float stacked = std::min(largest(lines), largest(std::string(kLineDigits, '0')));
         if (stacked > best.size) best = {stacked, lines};
@@ -71,10 +68,12 @@ void FitLabel::Refit() {
     engine::Object* o = object();
     if (auto* tm = o->GetComponent<engine::TextMesh>()) {
         if (box.x <= 0 || box.y <= 0) return;  // no room given yet
-        if (known_ && tm->text == fitted_ && box == fittedBox_ && stackDigits == fittedStack_) return;
-        if (maxSize <= 0) maxSize = tm->fontSize * tm->characterSize;
-        Fit f = FitIn(tm->text, box, maxSize, tm->bold, false, stackDigits);
+        if (known_ && tm->text == fitted_ && box == fittedBox_ && stackDigits == fittedStack_ && tm->characterSize == appliedMesh_) return;
+        // A size given since the last fit is the label's own.
+        if (!known_ || tm->characterSize != appliedMesh_) authored_ = tm->fontSize * tm->characterSize;
+        Fit f = FitIn(tm->text, box, maxSize > 0 ? maxSize : authored_, tm->bold, false, stackDigits);
         tm->characterSize = f.size / static_cast<float>(std::max(1, tm->fontSize));
+        appliedMesh_ = tm->characterSize;
         tm->drawn = f.drawn == tm->text ? std::string() : f.drawn;
         tm->drawnFor = tm->drawn.empty() ? std::string() : tm->text;
         fitted_ = tm->text;
@@ -85,11 +84,12 @@ void FitLabel::Refit() {
         engine::Vec2 room = box;
         if (room.x <= 0 || room.y <= 0)
             if (auto* rt = o->rectTransform()) room = rt->Size();
-        if (known_ && t->text == fitted_ && room == fittedBox_ && stackDigits == fittedStack_) return;
-        if (maxSize <= 0) maxSize = static_cast<float>(t->fontSize);
-        Fit f = FitIn(t->text, room, maxSize, t->bold, t->wrap, stackDigits);
+        if (known_ && t->text == fitted_ && room == fittedBox_ && stackDigits == fittedStack_ && t->fontSize == appliedText_) return;
+        if (!known_ || t->fontSize != appliedText_) authored_ = static_cast<float>(t->fontSize);
+        Fit f = FitIn(t->text, room, maxSize > 0 ? maxSize : authored_, t->bold, t->wrap, stackDigits);
         // Canvas texts come in whole sizes: the step's size, rounded down.
         t->fontSize = std::max(1, static_cast<int>(std::floor(f.size + 1e-3f)));
+        appliedText_ = t->fontSize;
         t->drawn = f.drawn == t->text ? std::string() : f.drawn;
         t->drawnFor = t->drawn.empty() ? std::string() : t->text;
         fitted_ = t->text;

@@ -15,8 +15,8 @@
 class FitLabel : public engine::ComponentOf<FitLabel> {
 public:
     // The room the label may take, in its own units (a Text's rect size when zero), and its
-    // size when the text fits (a TextMesh's fontSize * characterSize, a Text's fontSize; taken
-    // from the label when zero).
+    // size when the text fits (when zero, the size the label was given: a TextMesh's fontSize *
+    // characterSize, a Text's fontSize, as set before the first fit or since the last).
     engine::Vec2 box{0, 0};
     float maxSize = 0;
     // Whether a long number may be set in lines (square tiles).
@@ -48,5 +48,8 @@ private:
     std::string fitted_;  // the text and the room the label was last sized for
     engine::Vec2 fittedBox_{0, 0};
     bool fittedStack_ = false;
+    float authored_ = 0;       // the label's own size
+    float appliedMesh_ = 0;    // what the last fit set
+    int appliedText_ = 0;
     bool known_ = false;
 };

@@ -346,6 +346,12 @@ SettingsPanel* BuildSettings(World& w, Object* canvas) {
     // A size at which the longest rows ("Tägliche Erinnerung") fit in two lines and most in one.
     for (const ButtonParts* row : {&sound, &reminder, &rank, &howTo, &home, &close})
         if (row->caption) row->caption->fontSize = 32;
+    // The settings read as a list, each caption starting after its icon (the sound's state at
+    // the row's right end); the two controls that leave, Home and Close, keep theirs centred.
+    for (const ButtonParts* row : {&sound, &reminder, &rank, &howTo})
+        if (row->caption) row->caption->alignment = engine::TextAnchor::MiddleLeft;
+    // Opened from the menu, the card has no Home row and closes up around it.
+    card->AddComponent<RowStack>()->rows = {engine::Ref<Object>(home.root), engine::Ref<Object>(close.root)};
     return s;
 }
 

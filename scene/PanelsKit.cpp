@@ -349,6 +349,53 @@ ButtonParts RoundButton(engine::World& w, engine::Object* parent, const std::str
     return b;
 }
 
+void RowStack::OnCloned(const engine::CloneMap& m) {
+    for (auto& r : rows) r = m.Remap(r);
+    for (auto& p : placed_) p.child = m.Remap(p.child);
+}
+
+void RowStack::Arrange() {
+    auto* card = object()->rectTransform();
+    if (!card) return;
+    if (placed_.empty()) {
+        // The authored layout, taken once.
+        height_ = card->sizeDelta.y;
+        for (auto& c : object()->children())
+            if (auto* rt = c->rectTransform())
+                placed_.push_back({engine::Ref<engine::Object>(c.get()), height_ / 2 - rt->anchoredPosition().y});
+    }
+    auto below = [&](const engine::Object* o) {
+        for (const Placed& p : placed_)
+            if (p.child.Get() == o) return p.below;
+        return 0.0f;
+    };
+    // A hidden row gives up the room down to the next row.
+    std::vector<std::pair<float, float>> gaps;  // where, how much
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const engine::Object* row = rows[i].Get();
+        if (!row || row->activeSelf()) continue;
+        const float at = below(row);
+        float next = at;
+        for (std::size_t j = i + 1; j < rows.size() && next == at; ++j)
+            if (const engine::Object* r = rows[j].Get()) next = below(r);
+        gaps.push_back({at, next - at});
+    }
+    float shrink = 0;
+    for (auto& g : gaps) shrink += g.second;
+    const float height = height_ - shrink;
+    if (card->sizeDelta.y != height) card->sizeDelta.y = height;
+    for (const Placed& p : placed_) {
+        engine::Object* o = p.child.Get();
+        if (!o) continue;
+        float up = 0;
+        for (auto& g : gaps)
+            if (g.first < p.below) up += g.second;
+        const float y = height / 2 - (p.below - up);
+        auto* rt = o->rectTransform();
+        if (rt->anchoredPosition().y != y) rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+    }
+}
+
 engine::Object* PanelRoot(engine::World& w, engine::Object* parent, const std::string& name) {
     engine::Object* o = Stretch(w, parent, name);
     o->SetActive(false);

@@ -8,6 +8,7 @@
 // given; sizes are rect sizes.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -75,6 +76,31 @@ float TileScale(const engine::Sprite& sprite, float size);
 engine::Text* Label(engine::World& w, engine::Object* parent, const std::string& name, const std::string& text,
                     engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, int fontSize, engine::Color color,
                     bool bold = true, engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+
+// Keeps a card's contents where they were authored, less the room of its rows that are hidden:
+// what stood below a hidden row moves up into its place and the card grows shorter, so that a
+// row shown only sometimes (the settings' Home) leaves no gap when it is not.
+class RowStack : public engine::ComponentOf<RowStack> {
+public:
+    std::vector<engine::Ref<engine::Object>> rows;  // the rows that may hide, top to bottom
+
+    RowStack() = default;
+    RowStack(const RowStack&) = default;
+    void OnCloned(const engine::CloneMap& m) override;
+
+protected:
+    void OnEnable() override { Arrange(); }
+    void Update() override { Arrange(); }
+
+private:
+    void Arrange();
+    struct Placed {
+        engine::Ref<engine::Object> child;
+        float below = 0;  // the authored distance of its centre below the card's top
+    };
+    std::vector<Placed> placed_;
+    float height_ = 0;  // the card's authored height
+};
 
 struct ButtonParts {
     engine::Object* root = nullptr;

@@ -125,3 +125,50 @@ TEST_F(ScreensTest, SettingsAndHowToPlayCloseBackToTheirOpener) {
 }
 
 }  // namespace screens_test
+
+namespace screens_test {
+
+// Opened from the menu, the settings have no Home row and close up around it: Close stands a
+// row's pitch under How to Play, and the card ends as far below Close as it does in a game. The
+// list's captions start at one place after their icons.
+TEST_F(ScreensTest, MenuSettingsCloseUpWhereTheGameShowsHome) {
+    auto rows = [&] {
+        engine::Object* card = ui()->settingsPanel->object()->Find("Card");
+        auto rect = [&](const char* name) { return card->Find(name)->rectTransform()->WorldRect(); };
+        struct Shape {
+            engine::Rect card, howTo, home, close;
+        };
+        return Shape{card->rectTransform()->WorldRect(), rect("HowToPlayRow"), rect("HomeRow"), rect("CloseRow")};
+    };
+    Boot();
+    StartGame();
+    ASSERT_TRUE(app->Press("GamePanel.OnSetting"));
+    app->RunFor(0.3);
+    const auto inGame = rows();
+    const float pitch = inGame.howTo.y - inGame.home.y;
+    ASSERT_TRUE(app->Press("SettingsPanel.OnClose"));
+    ASSERT_TRUE(app->RunUntil([&] { return Running() && !ui()->gamePanel->isEnd; }, 2));
+    ASSERT_TRUE(app->Press("GamePanel.OnPause"));
+    app->RunFor(0.3);
+    ASSERT_TRUE(app->Press("PausePanel.OnBackHome"));
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->meunPanel) && !ui()->meunPanel->isEnd; }, 2));
+    ASSERT_TRUE(app->Press("MenuPanel.OnSettings"));
+    app->RunFor(0.3);
+    ASSERT_FALSE(ui()->settingsPanel->HomeBtn->activeSelf());
+    const auto fromMenu = rows();
+    EXPECT_NEAR(fromMenu.howTo.y - fromMenu.close.y, pitch, 0.5f);
+    EXPECT_NEAR(fromMenu.close.y - fromMenu.card.y, inGame.close.y - inGame.card.y, 0.5f);
+    EXPECT_NEAR(fromMenu.card.h, inGame.card.h - (inGame.home.y - inGame.close.y), 0.5f);
+
+    engine::Object* card = ui()->settingsPanel->object()->Find("Card");
+    float left = -1;
+    for (const char* row : {"SoundRow/labSound", "ReminderRow/labReminder", "RankRow/labRank", "HowToPlayRow/labHowToPlay"}) {
+        auto* t = card->Find(row)->GetComponent<engine::Text>();
+        EXPECT_EQ(t->alignment, engine::TextAnchor::MiddleLeft) << row;
+        const float x = t->object()->rectTransform()->WorldRect().x;
+        if (left < 0) left = x;
+        EXPECT_NEAR(x, left, 0.5f) << row;
+    }
+}
+
+}  // namespace screens_test
