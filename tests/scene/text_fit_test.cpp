@@ -440,25 +440,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryCaption, ::testing::ValuesIn(kAspects),
 
 namespace {
 
-// The engine's advance table is the installed fonts' own (tools/fontmetrics makes it again when
-// the fonts change), and the widths it gives a line are the ones the window draws.
-TEST_F(TextFit, TheEnginesMetricsAreTheFontsOwn) {
-    const std::string samples[] = {"0123456789", "BEST", "GAME OVER", "Sonido Desactivado", "Bonus du jour",
-                                   "ИГРА ОКОНЧЕНА", "PERMAINAN BERAKHIR", "Spielanleitung", "1048576"};
-    for (bool bold : {false, true})
-        for (const std::string& s : samples) {
-            int w = 0, h = 0;
-            fonts_->Measure(s, 100, bold, 0, w, h);
-            EXPECT_NEAR(engine::text::LineWidth(s, 100, bold), w, 0.02 * w + 2) << s << (bold ? " (bold)" : "")
-                << ": run tools/fontmetrics to make engine/FontAdvances.inc again";
-            EXPECT_NEAR(engine::text::kLineHeight * 100, h, 2);
-        }
-    // CJK characters are an em wide in the CJK face.
-    int w = 0, h = 0;
-    fonts_->Measure("遊び方", 100, false, 0, w, h);
-    EXPECT_NEAR(engine::text::LineWidth("遊び方", 100, false), w, 4);
-}
-
 // Every number from 2 to 2^30 stays inside its tile on the board (in the preview, which is the
 // same tile) and on the milestone dialog's two tiles, at a size that never grows with the
 // number and never falls below two fifths of a single digit's.
@@ -466,7 +447,7 @@ TEST_F(TextFit, EveryNumberFitsItsTile) {
     Object* preview = GetPosition::MyselfInstance->nextBlock1.Get();
     ASSERT_NE(preview, nullptr);
     Object* label = preview->GetChild(0);
-    engine::Camera* cam = app_->world().mainCamera();
+    engine::Camera* cam = app->world().mainCamera();
     const float tile = 1.2f * cam->PixelsPerUnit();
     auto* big = UIManager::selfInstance->bigNumPanel.Get();
     Object* dialogTiles[] = {big->BlockText->object(),

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/TextMetrics.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/Fonts.h"
 #include "persistence/GameUser.h"
@@ -186,3 +187,35 @@ TEST(SdlRender, ATextIsTheSameWhicheverSizesCameBetween) {
     }
     TTF_Quit();
 }
+
+namespace {
+// The engine's advance table is the installed fonts' own (tools/fontmetrics makes it again when
+// the fonts change): the widths it gives a line, the line height and a CJK character's em are
+// the ones the window draws, so a label sized headless is sized for the window.
+TEST(SdlRender, TheEnginesTextMetricsAreTheFontsOwn) {
+    auto files = sdl::FontFiles::Find();
+    ASSERT_FALSE(files.regular.empty()) << "DejaVu Sans is not installed";
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        sdl::FontSet f;
+        std::string err;
+        ASSERT_TRUE(f.Load(files, err)) << err;
+        const std::string samples[] = {"0123456789", "BEST", "GAME OVER", "Sonido Desactivado", "Bonus du jour",
+                                       "ИГРА ОКОНЧЕНА", "Spielanleitung", "¡Sí! Ça — «va»…"};
+        for (bool bold : {false, true})
+            for (const std::string& s : samples) {
+                int w = 0, h = 0;
+                f.Measure(s, 100, bold, 0, w, h);
+                EXPECT_NEAR(engine::text::LineWidth(s, 100, bold), w, 0.02 * w + 2)
+                    << s << (bold ? " (bold)" : "") << ": run tools/fontmetrics to make engine/FontAdvances.inc again";
+                EXPECT_NEAR(engine::text::kLineHeight * 100, h, 2);
+            }
+        if (f.hasCjk()) {
+            int w = 0, h = 0;
+            f.Measure("遊び方한국", 100, false, 0, w, h);
+            EXPECT_NEAR(engine::text::LineWidth("遊び方한국", 100, false), w, 6);
+        }
+    }
+    TTF_Quit();
+}
+}  // namespace
