@@ -119,6 +119,10 @@ Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
 
 // ---------------------------------------------------------------- Button
 
+void Button::OnEnable() { shownAt_ = Time::frameCount() == 0 ? -1 : Time::realtimeSinceStartup(); }
+
+bool Button::Settled() const { return shownAt_ < 0 || Time::realtimeSinceStartup() - shownAt_ >= kSettleSeconds - 1e-6; }
+
 void Button::OnPointerDown(const PointerEvent&) { pressed_ = true; }
 void Button::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 void Button::OnPointerClick(const PointerEvent&) {
@@ -445,12 +449,18 @@ void UISystem::Dispatch() {
         pressObject_ = Ref<Object>(hit);
         Component* press = hit ? HandlerFor(hit, [](PointerHandler& h) { return h.TakesClicks(); }) : nullptr;
         if (press && !Interactable(press)) press = nullptr;
+        // A control that has only just appeared lets the press go by; it is still the UI's.
+        bool unsettled = false;
+        if (auto* b = press ? ComponentCast<Button>(press) : nullptr; b && !b->Settled()) {
+            press = nullptr;
+            unsettled = true;
+        }
         Component* drag = hit ? HandlerFor(hit, [](PointerHandler& h) { return h.TakesDrags(); }) : nullptr;
         pressTarget_ = Ref<Component>(press);
         dragTarget_ = Ref<Component>(drag);
         dragging_ = false;
         clickEligible_ = press != nullptr;
-        pressTaken_ = press != nullptr || drag != nullptr;
+        pressTaken_ = press != nullptr || drag != nullptr || unsettled;
         if (press) ComponentCast<PointerHandler>(press)->OnPointerDown(ev);
     }
     if (down_ && (held || ended) && !began) {

@@ -132,11 +132,20 @@ public:
     Button() = default;
     Button(const Button& o) : ComponentOf<Button>(o), PointerHandler(), interactable(o.interactable), handlerName(o.handlerName) {}
 
+    // A button that has just appeared takes no press for its first kSettleSeconds of real time:
+    // a press meant for what stood there before (a late click, the second of a double click)
+    // must not work a control the player has not seen yet. Buttons there from the first frame
+    // are settled at once. Every way of pressing a button (pointer, keys) asks this.
+    static constexpr double kSettleSeconds = 0.3;
+    bool Settled() const;
+
 protected:
+    void OnEnable() override;
     void OnDisable() override { pressed_ = false; }
 
 private:
     bool pressed_ = false;
+    double shownAt_ = -1;  // real time it last became visible; below 0: from the first frame
 };
 
 class ScrollRect : public ComponentOf<ScrollRect>, public PointerHandler {

@@ -239,7 +239,7 @@ engine::Button* GameApp::FindControl(const std::string& handlerName) const {
 
 bool GameApp::CanPress(const std::string& handlerName) const {
     engine::Button* b = FindControl(handlerName);
-    return b && HitsButton(*world_, ControlCentre(b), b);
+    return b && b->Settled() && HitsButton(*world_, ControlCentre(b), b);
 }
 
 bool GameApp::Press(const std::string& handlerName) {
@@ -247,6 +247,14 @@ bool GameApp::Press(const std::string& handlerName) {
     if (!b) return false;
     engine::Vec2 p = ControlCentre(b);
     if (!HitsButton(*world_, p, b)) return false;
+    // A player sees a control before pressing it: a control that has just appeared is pressed
+    // once it takes presses.
+    while (!b->Settled()) {
+        engine::Ref<engine::Button> held(b);
+        Step();
+        b = held.Get();
+        if (!b || !HitsButton(*world_, p, b)) return false;
+    }
     TapScreen(p);
     return true;
 }

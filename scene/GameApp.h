@@ -98,12 +98,13 @@ public:
     void TapScreen(engine::Vec2 screen);
 
     // Controls, found by their handler name ("MenuPanel.OnStartGame"). A control is pressable
-    // when it is shown, enabled and the top control under its centre.
+    // when it is shown, enabled, settled (engine::Button::Settled) and the top control under its
+    // centre.
     engine::Button* FindControl(const std::string& handlerName) const;
     bool CanPress(const std::string& handlerName) const;
     engine::Vec2 ControlCentre(const engine::Button* b) const;
-    // Taps the control's centre (down, then up in the next frame); false, and no input, when the
-    // control cannot be pressed.
+    // Taps the control's centre (down, then up in the next frame), first letting frames pass
+    // while the control has only just appeared; false, and no input, when it cannot be pressed.
     bool Press(const std::string& handlerName);
 
     // The device's back key, for one frame.

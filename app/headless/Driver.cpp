@@ -102,9 +102,8 @@ void Driver::SwipeBoard(engine::Vec2 from, engine::Vec2 to, int moves) { app_->S
 Driver::PressResult Driver::Press(const std::string& handlerName) {
     engine::Button* b = app_->FindControl(handlerName);
     if (!b) return ControlExists(world(), handlerName) ? PressResult::Hidden : PressResult::Unknown;
-    if (!app_->CanPress(handlerName)) return PressResult::Hidden;
-    TapScreen(app_->ControlCentre(b));
-    return PressResult::Pressed;
+    // The tap waits while the control has only just appeared, as a player's would.
+    return app_->Press(handlerName) ? PressResult::Pressed : PressResult::Hidden;
 }
 
 void Driver::PressBack() { app_->PressBack(); }

@@ -57,8 +57,9 @@ TEST_F(HammerTest, RemovalUnderAColumnLetsItFallAndMerge) {
 }
 
 TEST_F(HammerTest, ArmedWhileALandingIsResolvedTheTapStillReachesTheBoard) {
-    // The two 4s merge as soon as play resumes; the hammer is armed before that merge ends.
-    BootSaved(6, {Cell(7, 0, "4"), Cell(7, 1, "4"), Cell(7, 5, "32")});
+    // The two 4s merge as soon as play resumes and the 8 they make merges with the one above;
+    // the hammer is armed, once its dialog takes presses, before that chain ends.
+    BootSaved(6, {Cell(7, 0, "4"), Cell(7, 1, "4"), Cell(6, 0, "8"), Cell(7, 5, "128")});
     TapToStart();
     ASSERT_TRUE(app->RunUntil([] { return MoveControl::isMergeing; }, 1.0));
     ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
@@ -67,9 +68,9 @@ TEST_F(HammerTest, ArmedWhileALandingIsResolvedTheTapStillReachesTheBoard) {
     ASSERT_TRUE(MoveControl::isMergeing);  // armed while the landing is still being resolved
     ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Playing(); }, 2.0));
     Settle();
-    EXPECT_EQ(At(7, 0), "8");
+    EXPECT_EQ(At(7, 0), "16");
 
-    // A block came in and waits; the hammer's tap reaches the board and removes the 32.
+    // A block came in and waits; the hammer's tap reaches the board and removes the 128.
     Block* waiting = Falling();
     ASSERT_NE(waiting, nullptr);
     Tap(7, 5);

@@ -191,3 +191,47 @@ TEST(DrawList, WorldSpritesSortByOrderAndCanvasDrawsOver) {
     EXPECT_NEAR(dl.items[0].center.y, 540, 1e-3) << "top-left origin for the backend";
     EXPECT_NEAR(dl.items[0].size.x, 100, 1e-3);
 }
+
+// A control that has just appeared takes no press for its first 0.3 s of real time: a press that
+// began before it appeared, or one of its first 0.3 s (a late click, the second click of a double
+// click), goes by without a click and without reaching what lies under the control; the ones
+// after do work. A control there from the first frame takes presses at once.
+TEST(UI, AControlThatHasJustAppearedLetsItsFirstPressesGo) {
+    Scene s;
+    int first = 0, dialog = 0;
+    s.AddButton("first", nullptr, {0, 0}, {100, 100}, &first);
+    s.Tap({20, 20});
+    EXPECT_EQ(first, 1) << "a control of the first frame waits for nothing";
+
+    Object* panel = s.w.CreateObject("Dialog", s.canvas->object());
+    panel->AddComponent<RectTransform>()->Stretch();
+    panel->SetActive(false);
+    Button* b = s.AddButton("star", panel, {0, 0}, {100, 100}, &dialog);
+    // A press goes down on the first control; the dialog appears before it comes up.
+    s.w.SetNextInput(PointerScript::Down({20, 20}));
+    s.w.StepFixed();
+    panel->SetActive(true);
+    s.w.SetNextInput(PointerScript::Up({20, 20}));
+    s.w.StepFixed();
+    EXPECT_EQ(dialog, 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_FALSE(b->Settled());
+    // Presses within its first 0.3 s.
+    for (int frame = 2; frame + 2 <= static_cast<int>(Button::kSettleSeconds * 60); frame += 2) {
+        s.Tap({20, 20});
+        EXPECT_TRUE(s.w.ui().pressTaken()) << "the press is the UI's, not the world's";
+    }
+    EXPECT_EQ(dialog, 0);
+    EXPECT_EQ(first, 1) << "nor does it reach what the dialog covers";
+    s.w.StepFixed();
+    s.w.StepFixed();
+    EXPECT_TRUE(b->Settled());
+    s.Tap({20, 20});
+    EXPECT_EQ(dialog, 1);
+    // Shown again later, it waits again.
+    panel->SetActive(false);
+    s.w.StepFixed();
+    panel->SetActive(true);
+    s.Tap({20, 20});
+    EXPECT_EQ(dialog, 1);
+}

@@ -100,6 +100,38 @@ TEST_F(ResultTest, RatingOfferAtTheEndOfTheThirdResultScreen) {
     EXPECT_EQ(ui()->endPanel->cacheGameAdRet, 3);
 }
 
+// The rating dialog opens at the end of the third count-up, where the result screen's controls
+// were: a click that comes late (meant for the screen before) lands on a star in the dialog's
+// first 0.3 s and rates nothing; a click once the player has seen the stars rates.
+TEST_F(ResultTest, ALateClickOnTheRatingDialogJustOpenedRatesNothing) {
+    Boot();
+    for (int screen = 1; screen <= 3; ++screen) {
+        boardlinks::ShowLossScreen(false);
+        CountUp();
+        if (screen < 3) {
+            ASSERT_TRUE(app->Press("EndPanel.OnBackHome"));
+            ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->endPanel); }, 1));
+        }
+    }
+    RatePanel* rate = ui()->ratePanel.Get();
+    ASSERT_TRUE(Shown(rate));
+    std::vector<engine::Button*> buttons, stars;
+    rate->object()->GetComponentsInChildren<engine::Button>(buttons);
+    for (engine::Button* b : buttons)
+        if (b->handlerName == "RatePanel.OnStar") stars.push_back(b);
+    ASSERT_EQ(stars.size(), 5u);
+    const engine::Vec2 third = app->ControlCentre(stars[2]);
+    const std::size_t events = Calls(Bridge::Ads, TavrelAds::TA_ADD_UM_EVENT);
+    app->TapScreen(third);
+    app->RunFor(0.1);
+    app->TapScreen(third);
+    EXPECT_EQ(Calls(Bridge::Ads, TavrelAds::TA_ADD_UM_EVENT), events) << "no star was given";
+    EXPECT_FALSE(rate->isEnd);
+    app->RunFor(engine::Button::kSettleSeconds);
+    app->TapScreen(third);
+    EXPECT_EQ(LastMessage(Bridge::Ads, TavrelAds::TA_ADD_UM_EVENT), "star3");
+}
+
 // Share captures the screen into share.png in the writable folder, then hands the host the
 // share text with the host's link and the picture's path, as valid JSON whatever they contain.
 TEST_F(ScreensTest, ShareWritesTheScreenshotAndSendsTheEscapedMessage) {

@@ -241,7 +241,11 @@ public:
     }
 
     void Click(double x, double y) { Xdo({"mousemove", "--window", Window(), N(x), N(y), "click", "1"}); }
-    void Press(const json& s, const std::string& control) {
+    // A control of a dialog that has just appeared takes presses a moment later, as the state
+    // file tells: the press waits for that, as a player's would.
+    void Press(json s, const std::string& control) {
+        if (!s["controls"].contains(control))
+            if (json later = Poll([&](const json& t) { return t["controls"].contains(control); }, 2); !later.is_null()) s = later;
         ASSERT_TRUE(s["controls"].contains(control)) << control << " is not shown: " << s.dump();
         Click(s["controls"][control][0].get<double>(), s["controls"][control][1].get<double>());
     }

@@ -196,6 +196,8 @@ TEST_F(DesktopPlay, LetterKeysSteerDropAndPauseOnlyWhilePlaying) {
     Key(SDL_SCANCODE_D, SDLK_d);
     Frames(10);
     EXPECT_EQ(b->curYIndex, lane);
+    // The dialog's controls take presses once they have been seen.
+    Frames(static_cast<int>(engine::Button::kSettleSeconds * 60) + 1);
     Click(ControlCentre("PausePanel.OnResume"));
     ASSERT_TRUE(FramesUntil([&] { return !PauseDialogShown() && GameMain::main->status == PLAYSTATUS::RUN && !GameUser::Instance()->IsGamePause; }, 120));
     Frames(40);
