@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "board/Block.h"
+#include "board/BoardLinks.h"
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "engine/Engine.h"
@@ -27,6 +28,8 @@
 #include "scene/BoardPictures.h"
 #include "scene/GameApp.h"
 #include "screens/BigNumPanel.h"
+#include "screens/EndPanel.h"
+#include "screens/RatePanel.h"
 #include "screens/GamePanel.h"
 #include "screens/HammerPanel.h"
 #include "screens/UIManager.h"
@@ -48,6 +51,8 @@ struct Shot {
 
 std::string Name(const Shot& s) {
     std::string n = s.language;
+    for (char& c : n)
+        if (c == '-') c = '_';  // zh-Hans
     n += "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
     return n;
 }
@@ -222,6 +227,37 @@ TEST_P(Screens, HammerDialogReadyAndCoolingDown) {
     Save("game_hammer_cooling");
 }
 
+// The dialogs around a game and its end: restart, quit, the revive offer, the result screen
+// and the rating dialog.
+TEST_P(Screens, DialogsAroundAGame) {
+    Boot({Cell(7, 0, "2"), Cell(7, 1, "4")});
+    Start();
+    ASSERT_TRUE(app_->Press("GamePanel.OnRestart"));
+    Frames(0.6);
+    Save("restart");
+    ASSERT_TRUE(app_->Press("RestartPanel.OnResume"));
+    Frames(1.0);
+    ASSERT_TRUE(app_->Press("GamePanel.OnSetting"));
+    Frames(0.6);
+    ASSERT_TRUE(app_->Press("SettingsPanel.OnHome"));
+    Frames(0.6);
+    Save("quit");
+    ASSERT_TRUE(app_->Press("ReStartPanel.OnResume"));
+    Frames(1.0);
+    boardlinks::ShowLossScreen(true);
+    Frames(1.0);
+    Save("revive");
+    boardlinks::ShowLossScreen(false);
+    ASSERT_TRUE(app_->RunUntil([&] { return Shown(ui()->endPanel->object()) && !ui()->endPanel->isEnd; }, 5.0));
+    Frames(0.3);
+    Save("result");
+    if (RatePanel* rate = ui()->ratePanel.Get()) {
+        rate->object()->SetActive(true);
+        Frames(0.6);
+        Save("rate");
+    }
+}
+
 TEST_P(Screens, TutorialSwipeDown) {
     Boot({}, {}, 3);
     Start();
@@ -229,8 +265,11 @@ TEST_P(Screens, TutorialSwipeDown) {
     Save("tutorial_down");
 }
 
-const Shot kShots[] = {{"en", 720, 1280}, {"ja", 720, 1280}, {"ru", 720, 1280},
-                       {"en", 720, 1560}, {"ja", 720, 960},  {"ru", 720, 960}};
+// Every language at the common 9:16 shape, and the tall and short shapes in a few.
+const Shot kShots[] = {{"en", 720, 1280}, {"fr", 720, 1280},      {"de", 720, 1280},      {"it", 720, 1280},
+                       {"es", 720, 1280}, {"pt", 720, 1280},      {"ja", 720, 1280},      {"ko", 720, 1280},
+                       {"zh-Hans", 720, 1280}, {"zh-Hant", 720, 1280}, {"ru", 720, 1280}, {"id", 720, 1280},
+                       {"en", 720, 1560}, {"ja", 720, 960},       {"ru", 720, 960}};
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::ValuesIn(kShots),
                          [](const ::testing::TestParamInfo<Shot>& i) { return Name(i.param); });
