@@ -161,7 +161,8 @@ DailyControls AddDailyToMenu(World& w, BasePanel* menu) {
     DailyPanel* daily = BuildDailyList(w, m);
     Ref<DailyPanel> dref(daily);
     Ref<BasePanel> mref(menu);
-    ButtonParts btn = WideButton(w, m, "DailyBtn", {0, 1}, {160, -56}, {280, 72}, Theme::Quiet, "labDaily",
+    // Wide enough for most captions ("Bonus du jour") on one line.
+    ButtonParts btn = WideButton(w, m, "DailyBtn", {0, 1}, {180, -56}, {320, 72}, Theme::Quiet, "labDaily",
                                  "Daily Reward", StarSprite(), "DailyPanel.OpenFrom", [dref, mref] {
                                      if (auto* d = dref.Get()) d->OpenFrom(mref.Get());
                                  });

@@ -96,8 +96,9 @@ MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet
         auto b = RoundButton(w, root, row[i].name, {0.5f, 0.25f}, {x, 0}, 96, Theme::Quiet, row[i].icon,
                              row[i].handler, row[i].fn);
         if (std::string(row[i].name) == "SoundBtn") menu->SoundImage = b.icon;
-        // Up to two lines, 138 units wide (the controls are 140 apart), hanging under the control.
-        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -81}, {138, 44}, 17, kSoftLight, true,
+        // Up to two lines, 126 units wide (the controls are 140 apart, so that two long words
+        // such as "Einstellungen" and "Spielanleitung" keep apart), hanging under the control.
+        Label(w, root, row[i].key, row[i].text, {0.5f, 0.25f}, {x, -81}, {126, 44}, 17, kSoftLight, true,
               engine::TextAnchor::UpperCenter);
     }
     menu->BlockParGo = board.blockPar;
@@ -238,17 +239,17 @@ Dialog* BuildAsk(World& w, Object* canvas, const char* name, const char* titleKe
     auto* anim = AddSwitchAnim(root, Clip::Pop);
     auto* d = root->AddComponent<Dialog>();
     d->switchAnim = anim;
-    Object* card = DialogCard(w, root, {560, 580});
+    Object* card = DialogCard(w, root, {560, 630});
     std::string c = cls;
     RoundButton(w, card, "CloseBtn", {1, 1}, {-48, -48}, 66, Theme::Quiet, Pictures::IconClose(), c + ".OnClose",
                 [d] { d->OnClose(); });
-    // A title of two lines stays above the question; one of one line stays below the close
-    // control.
-    DialogTitle(w, card, titleKey, title, 176);
+    // Room for a title of two lines ("NOUVELLE PARTIE ?") clear of the close control and of the
+    // question under it.
+    DialogTitle(w, card, titleKey, title, 192);
     DialogLine(w, card, askKey, ask, 70);
-    WideButton(w, card, "GoBtn", kCentre, {0, -62}, {440, 104}, Theme::Danger, goKey, goText, std::move(goIcon),
+    WideButton(w, card, "GoBtn", kCentre, {0, -66}, {440, 104}, Theme::Danger, goKey, goText, std::move(goIcon),
                c + ".OnRestart", [d] { d->OnRestart(); });
-    WideButton(w, card, "ResumeBtn", kCentre, {0, -190}, {440, 104}, Theme::Secondary, "labResume", "Resume",
+    WideButton(w, card, "ResumeBtn", kCentre, {0, -192}, {440, 104}, Theme::Secondary, "labResume", "Resume",
                Pictures::IconPlay(), c + ".OnResume", [d] { d->OnResume(); });
     return d;
 }
@@ -259,9 +260,9 @@ EndPanel* BuildEnd(World& w, Object* canvas) {
     auto* anim = AddSwitchAnim(root, Clip::SlideUp);
     auto* e = root->AddComponent<EndPanel>();
     e->switchAnim = anim;
-    // Placed by shares of the screen's height; on a 3:4 screen (960 units) a title of two lines
-    // still clears the card, and the card the button.
-    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.86f}, {0, 0}, {660, 200}, 80, Theme::Light);
+    // Placed by shares of the screen's height, on one line (a longer title takes a smaller size
+    // rather than a second line, which would reach over the top of the screen).
+    Label(w, root, "labGameOver", "GAME OVER", {0.5f, 0.86f}, {0, 0}, {660, 100}, 80, Theme::Light);
     Object* card = Rect(w, root, "ScoreCard", {0.5f, 0.58f}, {0, 0}, {560, 340});
     AddImage(card, Pictures::RoundedCard(), Theme::Card);
     Label(w, card, "labScore", "SCORE", kCentre, {0, 118}, {400, 40}, 30, Theme::InkSoft);
@@ -325,12 +326,13 @@ SettingsPanel* BuildSettings(World& w, Object* canvas) {
     s->SoundImage = sound.icon;
     // The state at the row's right end ("Desactivado" is the longest), the caption in the room
     // left between it and the icon.
-    engine::Text* state = Label(w, sound.root, "SoundState", "On", {1, 0.5f}, {-108, 0}, {180, 60}, 28, Theme::Gold,
+    // It ends where the row's round end begins to curve in.
+    engine::Text* state = Label(w, sound.root, "SoundState", "On", {1, 0.5f}, {-126, 0}, {172, 60}, 28, Theme::Gold,
                                 true, engine::TextAnchor::MiddleRight);
     s->SoundState = state;
     if (auto* rt = sound.caption ? sound.caption->object()->rectTransform() : nullptr) {
-        rt->sizeDelta.x -= 184;
-        rt->SetAnchoredPosition(rt->anchoredPosition() - Vec2{92, 0});
+        rt->sizeDelta.x -= 200;
+        rt->SetAnchoredPosition(rt->anchoredPosition() - Vec2{100, 0});
     }
     auto reminder = WideButton(w, card, "ReminderRow", kCentre, {0, 124}, {460, 96}, Theme::Quiet, "labReminder", "Daily reminder",
                Pictures::IconBell(), "SettingsPanel.OnReminder", [s] { s->OnReminder(); });

@@ -509,7 +509,8 @@ std::string Backend::fontReport() const {
     if (!impl_->fonts) return "no fonts";
     const FontFiles& f = impl_->fonts->files();
     return "regular " + (f.regular.empty() ? std::string("missing") : f.regular) + ", bold " +
-           (f.bold.empty() ? std::string("missing") : f.bold) + ", CJK " + (f.cjk.empty() ? std::string("missing") : f.cjk);
+           (f.bold.empty() ? std::string("missing") : f.bold) + ", CJK " + (f.cjk.empty() ? std::string("missing") : f.cjk) +
+           ", bold CJK " + (f.cjkBold.empty() ? std::string("missing (bold CJK text in the regular face)") : f.cjkBold);
 }
 Vec2 Backend::WindowPoint(Vec2 p) const {
     const Impl& m = *impl_;

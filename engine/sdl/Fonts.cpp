@@ -34,6 +34,8 @@ FontFiles FontFiles::Find() {
     const std::vector<std::string> regular{"DejaVuSans.ttf"};
     const std::vector<std::string> bold{"DejaVuSans-Bold.ttf"};
     const std::vector<std::string> cjk{"wqy-microhei.ttc", "DroidSansFallbackFull.ttf", "DroidSansFallback.ttf"};
+    // A real bold CJK weight (fonts-noto-cjk); without it bold CJK text takes the regular face.
+    const std::vector<std::string> cjkBold{"NotoSansCJK-Bold.ttc"};
     std::map<std::string, std::string> found;
     for (auto& root : roots) {
         std::error_code ec;
@@ -53,6 +55,7 @@ FontFiles FontFiles::Find() {
     f.regular = pick(regular);
     f.bold = pick(bold);
     f.cjk = pick(cjk);
+    f.cjkBold = pick(cjkBold);
     return f;
 }
 
@@ -65,8 +68,9 @@ bool FontSet::Load(const FontFiles& files, std::string& error) {
     files_ = files;
     paths_[0] = Readable(files.regular) ? files.regular : std::string();
     paths_[1] = Readable(files.bold) ? files.bold : std::string();
-    // The CJK font (several MB) is opened when a text first needs it.
+    // The CJK fonts (several MB) are opened when a text first needs them.
     paths_[2] = files.cjk;
+    paths_[3] = files.cjkBold;
     if (paths_[0].empty()) paths_[0] = paths_[1];
     if (paths_[1].empty()) paths_[1] = paths_[0];
     if (paths_[0].empty()) {
@@ -81,21 +85,24 @@ TTF_Font* FontSet::Font(Face f, int px) {
     Open& o = open_[static_cast<int>(f)];
     if (!o.tried) {
         o.tried = true;
-        int file = f == Face::Regular ? 0 : f == Face::Bold ? 1 : 2;
-        bool cjk = file == 2;
-        if (cjk && paths_[2].empty()) file = f == Face::CjkBold ? 1 : 0;
+        int file = static_cast<int>(f);
+        // Without a bold CJK face, bold CJK text is drawn in the regular one: an emboldened
+        // copy of a face with no bold weight smears its strokes together.
+        if (file == 3 && paths_[3].empty()) file = 2;
+        const bool cjk = file >= 2;
+        if (cjk && paths_[file].empty()) file = f == Face::CjkBold ? 1 : 0;
         if (!paths_[file].empty()) {
             // Read through a file stream: FreeType reads what it needs, nothing keeps the file.
             SDL_RWops* rw = SDL_RWFromFile(paths_[file].c_str(), "rb");
-            o.font = rw ? TTF_OpenFontIndexRW(rw, 1, px, 0) : nullptr;
-            if (!o.font && cjk && file == 2) {
-                // An unreadable CJK font: those characters are drawn with the Latin face.
-                paths_[2].clear();
+            o.font = rw ? TTF_OpenFontIndexRW(rw, 1, px, file == 3 ? kCjkBoldIndex : 0) : nullptr;
+            if (!o.font && file >= 2) {
+                // An unreadable CJK font: the bold falls back to the regular CJK face, the
+                // regular one to the Latin face.
+                paths_[file].clear();
                 o.tried = false;
                 return Font(f, px);
             }
         }
-        if (o.font && f == Face::CjkBold && file == 2) TTF_SetFontStyle(o.font, TTF_STYLE_BOLD);
         if (o.font) TTF_SetFontHinting(o.font, TTF_HINTING_LIGHT);
         o.px = px;
     }
@@ -172,7 +179,9 @@ SDL_Surface* FontSet::Render(const std::string& utf8, int px, bool bold, int wra
     for (auto& l : lines)
         for (auto& r : l.runs) cjk |= r.face == Face::Cjk || r.face == Face::CjkBold;
     if (cjk)
-        if (TTF_Font* c = Font(bold ? Face::CjkBold : Face::Cjk, px)) {
+        // The regular CJK face's line (the bold weight's, Noto's, is taller than its glyphs
+        // need; they stand on the same baseline inside it).
+        if (TTF_Font* c = Font(Face::Cjk, px)) {
             ascent = std::max(ascent, TTF_FontAscent(c));
             int descent = std::max(-TTF_FontDescent(base), -TTF_FontDescent(c));
             height = std::max(height, ascent + descent);

@@ -1,6 +1,7 @@
 #pragma once
-// Fonts found at run time: DejaVu Sans (Latin, Cyrillic) in regular and bold, and a CJK
-// fallback (WenQuanYi Micro Hei or Droid Sans Fallback). SDL_ttf has no fallback of its own, so
+// Fonts found at run time: DejaVu Sans (Latin, Cyrillic) in regular and bold, a CJK fallback
+// (WenQuanYi Micro Hei or Droid Sans Fallback) and, where installed, a real bold CJK weight
+// (Noto Sans CJK Bold). SDL_ttf has no fallback of its own, so
 // a text is split into runs by the first font that has each character's glyph. Texts are broken
 // into lines by the engine's rule (engine/TextLayout.h) and rendered white onto a transparent
 // surface, to be tinted when drawn.
@@ -19,7 +20,7 @@ enum class Face { Regular = 0, Bold = 1, Cjk = 2, CjkBold = 3 };
 
 // Where the font files are; empty entries were not found.
 struct FontFiles {
-    std::string regular, bold, cjk;
+    std::string regular, bold, cjk, cjkBold;
     static FontFiles Find();
 };
 
@@ -70,7 +71,10 @@ private:
         bool tried = false;
     };
     FontFiles files_;
-    std::string paths_[3];  // the files of the regular, bold and CJK faces
+    std::string paths_[4];  // the files of the regular, bold, CJK and bold CJK faces
+    // The face of the bold CJK collection to use: Noto Sans CJK SC, whose forms match the
+    // regular CJK face's (WenQuanYi draws the Chinese forms).
+    static constexpr int kCjkBoldIndex = 2;
     Open open_[4];          // by Face
     std::unordered_map<char32_t, int> faceOf_;        // 0 Latin font, 1 CJK font, 2 neither
 };

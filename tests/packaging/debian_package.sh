@@ -19,6 +19,11 @@ for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0
     *) fail "the package does not depend on $dep" ;;
   esac
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+case ", $recommends," in
+  *", fonts-noto-cjk"[\ ,]*) ;;
+  *) fail "the package does not recommend fonts-noto-cjk (the bold CJK weight)" ;;
+esac
 contents=$(dpkg-deb -c "$deb")
 id=$(sed -n 's/^QORB_APP_ID:STRING=//p' "$build/CMakeCache.txt")
 for f in ./usr/bin/qorb-block ./usr/share/qorb-block/settings.json "./usr/share/applications/$id.desktop" \

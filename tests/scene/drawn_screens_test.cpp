@@ -247,7 +247,8 @@ TEST_P(Screens, DialogsAroundAGame) {
     boardlinks::ShowLossScreen(true);
     Frames(1.0);
     Save("revive");
-    boardlinks::ShowLossScreen(false);
+    ASSERT_TRUE(app_->RunUntil([&] { return app_->CanPress("RevivePanel.OnGiveUpRevive"); }, 6.0));
+    ASSERT_TRUE(app_->Press("RevivePanel.OnGiveUpRevive"));
     ASSERT_TRUE(app_->RunUntil([&] { return Shown(ui()->endPanel->object()) && !ui()->endPanel->isEnd; }, 5.0));
     Frames(0.3);
     Save("result");

@@ -85,9 +85,10 @@ protected:
         }
         return out;
     }
-    // Where the text component's object would draw `text`: laid out in its rect, placed by its
-    // alignment.
-    static Rect Box(const Object* o, const std::string& text) {
+    // Where the text component's object would draw `text`: given the text (so at the size the
+    // label takes for it), laid out in its rect, placed by its alignment.
+    static Rect Box(Object* o, const std::string& text) {
+        FitLabel::SetText(o, text);
         auto* t = o->GetComponent<engine::Text>();
         Rect r = RectOf(o);
         int w = 0, h = 0;
@@ -167,7 +168,8 @@ TEST_F(TextFit, DialogTitlesOfTwoLinesKeepClearOfTheLineBelow) {
         for (std::size_t i = 0; i < titles.size() && i < asks.size(); ++i) {
             SCOPED_TRACE(kLanguages[i]);
             Rect t = Box(title, titles[i]), a = Box(ask, asks[i]);
-            EXPECT_GE(t.y - Top(a), 6) << titles[i] << " / " << asks[i];
+            // The two restart dialogs leave a clear line's gap (their card had been cramped).
+            EXPECT_GE(t.y - Top(a), *d.close ? 14 : 6) << titles[i] << " / " << asks[i];
             EXPECT_LE(Top(t), Top(card) - 8) << titles[i];
             EXPECT_LE(t.w, card.w - 24) << titles[i];
             if (*d.close) {
@@ -192,7 +194,7 @@ TEST_F(TextFit, TheMenuRowsCaptionsKeepApart) {
         EXPECT_GE(boxes.front().x, 4);
         EXPECT_LE(Right(boxes.back()), width - 4);
         for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
-            EXPECT_GE(boxes[i + 1].x - Right(boxes[i]), 4) << captions[i]->name() << " / " << captions[i + 1]->name();
+            EXPECT_GE(boxes[i + 1].x - Right(boxes[i]), 10) << captions[i]->name() << " / " << captions[i + 1]->name();
     }
 }
 
@@ -228,7 +230,8 @@ TEST_F(TextFit, WideButtonCaptionsKeepClearOfTheirIcons) {
                 for (const std::string& s : {on[i], off[i]}) {
                     Rect st = Box(state, s);
                     EXPECT_LE(Right(b), st.x - 6) << texts[i] << " / " << s;
-                    EXPECT_LE(Right(st), Right(button) - 8) << s;
+                    // Clear of the row's round end ("Desactivado").
+                    EXPECT_LE(Right(st), Right(button) - 32) << s;
                 }
         }
     }
@@ -267,6 +270,29 @@ TEST_F(TextFit, TheResultScreensTitleCardAndReplayKeepApartAtEveryShape) {
             Rect t = Box(title, texts[i]);
             EXPECT_GE(t.y - Top(card), 4) << texts[i];
             EXPECT_LE(Top(t), top) << texts[i];
+        }
+    }
+}
+
+// Titles and pill captions that stay on one line in every language, at a smaller size where a
+// translation runs long: the result screen's title (two lines would reach over the top of the
+// screen) and the menu's daily reward pill ("Bonus du jour"; only the Italian needs two lines).
+TEST_F(TextFit, OneLineTitlesAndPillsStayOnOneLine) {
+    struct Case {
+        const char* path;
+        const char* twoLinesIn;  // a language whose words cannot stand on one line, or ""
+    };
+    for (Case c : {Case{"EndPanel/labGameOver", ""}, Case{"MenuPanel/DailyBtn/labDaily", "it"}}) {
+        Object* label = Find(c.path);
+        auto texts = Translations(label->name());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(kLanguages[i]);
+            Rect b = Box(label, texts[i]);
+            int lineW = 0, lineH = 0;
+            fonts_->Measure("M", Px(label), label->GetComponent<engine::Text>()->bold, 0, lineW, lineH);
+            if (std::string(kLanguages[i]) == c.twoLinesIn) continue;
+            EXPECT_LE(b.h, lineH) << c.path << ": \"" << texts[i] << "\" takes more than a line";
+            EXPECT_LE(b.w, RectOf(label).w + 1) << texts[i];
         }
     }
 }
@@ -359,6 +385,7 @@ TEST_P(EveryCaption, FitsItsLabel) {
                 const std::string& text = s.texts[i];
                 if (text.empty()) continue;
                 ++checked;
+                FitLabel::SetText(s.object, text);  // the label sizes itself for its text
                 int w = 0, h = 0;
                 fonts_->Measure(text, Px(s.object), t->bold, t->wrap ? static_cast<int>(r.w) : 0, w, h);
                 const std::string where = Path(s.object, panel.get()) + " in " + kLanguages[i] + ": \"" + text + "\"";

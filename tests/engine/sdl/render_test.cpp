@@ -219,3 +219,45 @@ TEST(SdlRender, TheEnginesTextMetricsAreTheFontsOwn) {
     TTF_Quit();
 }
 }  // namespace
+
+namespace {
+// Bold CJK text is drawn in a real bold weight where one is installed (Noto Sans CJK Bold), and
+// in the regular CJK face where not: never in an emboldened copy of a face with no bold, whose
+// strokes run together.
+TEST(SdlRender, BoldCjkTextTakesARealBoldWeightOrTheRegularOne) {
+    auto files = sdl::FontFiles::Find();
+    if (files.cjk.empty()) GTEST_SKIP() << "no CJK font installed";
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        sdl::FontSet with;
+        std::string err;
+        ASSERT_TRUE(with.Load(files, err)) << err;
+        EXPECT_EQ(with.FaceFor(U'游', true), sdl::Face::CjkBold);
+        TTF_Font* bold = with.Font(sdl::Face::CjkBold, 32);
+        ASSERT_NE(bold, nullptr);
+        if (!files.cjkBold.empty()) {
+            EXPECT_NE(std::string(TTF_FontFaceStyleName(bold)).find("Bold"), std::string::npos) << TTF_FontFaceStyleName(bold);
+            EXPECT_NE(bold, with.Font(sdl::Face::Cjk, 32));
+        }
+        // Without the bold weight: the regular CJK face, as it is.
+        sdl::FontFiles without = files;
+        without.cjkBold.clear();
+        sdl::FontSet plain;
+        ASSERT_TRUE(plain.Load(without, err)) << err;
+        TTF_Font* fallback = plain.Font(sdl::Face::CjkBold, 32);
+        ASSERT_NE(fallback, nullptr);
+        EXPECT_EQ(TTF_GetFontStyle(fallback), TTF_STYLE_NORMAL);
+        EXPECT_STREQ(TTF_FontFaceFamilyName(fallback), TTF_FontFaceFamilyName(plain.Font(sdl::Face::Cjk, 32)));
+        // An unreadable bold file falls back the same way.
+        sdl::FontFiles broken = files;
+        broken.cjkBold = "/nonexistent/NotoSansCJK-Bold.ttc";
+        sdl::FontSet missing;
+        ASSERT_TRUE(missing.Load(broken, err)) << err;
+        SDL_Surface* s = missing.Render("游戏结束", 32, true, 0, 1);
+        ASSERT_NE(s, nullptr);
+        SDL_FreeSurface(s);
+        EXPECT_STREQ(TTF_FontFaceFamilyName(missing.Font(sdl::Face::CjkBold, 32)), TTF_FontFaceFamilyName(missing.Font(sdl::Face::Cjk, 32)));
+    }
+    TTF_Quit();
+}
+}  // namespace
