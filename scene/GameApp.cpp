@@ -8,6 +8,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "bridge/TavrelNative.h"
+#include "engine/ClassWide.h"
 #include "engine/Files.h"
 #include "host/RecordingHost.h"
 #include "persistence/GameUser.h"
@@ -27,6 +28,7 @@
 namespace scene {
 
 void GameApp::ResetGameStatics() {
+    engine::classwide::ResetAll();
     UIManager::ResetStatics();
     GamePanel::ResetStatics();
     HammerPanel::ResetStatics();
