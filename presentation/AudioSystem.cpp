@@ -59,6 +59,14 @@ float AudioSystem::WavLength(const std::string& path) {
 }
 
 void AudioSystem::Init() {
+    LoadClips();
+    isSound = Storage::ReadConfig(Storage::TypeSound, "true") == "true";
+    instance->sfxs.clear();
+    instance->sfxGo.Reset();
+    instance->SfxParent();
+}
+
+void AudioSystem::LoadClips() {
     allMusic.clear();
     const std::string dir = engine::Resources::PathOf("music");
     if (!engine::files::IsDirectory(dir)) engine::Debug::Log("audio: cannot list " + dir);
@@ -73,10 +81,6 @@ void AudioSystem::Init() {
         if (!clip.loaded) continue;
         allMusic[name] = SoundClip{clip, length};
     }
-    isSound = Storage::ReadConfig(Storage::TypeSound, "true") == "true";
-    instance->sfxs.clear();
-    instance->sfxGo.Reset();
-    instance->SfxParent();
 }
 
 engine::Object* AudioSystem::SfxParent() {

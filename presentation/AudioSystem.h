@@ -32,6 +32,9 @@ public:
 
     // Loads the clips and the sound setting.
     static void Init();
+    // Loads every clip of "music/" again: for a build whose clips are made after start-up
+    // (the page makes them once its first frame is drawn).
+    static void LoadClips();
     // Plays a sound; with needDelta, not again within defaultDelta seconds of game time.
     // Null when sound is off, throttled, or the name has no clip.
     static sfxCtrl* PlayOneShotEffect(const std::string& sound, bool needDelta, float defaultDelta);

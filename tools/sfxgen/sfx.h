@@ -1,4 +1,6 @@
-// Synthesis of the game's six sound clips and a 16-bit PCM mono WAV writer.
+// Synthesis of the game's six sound clips and their 16-bit PCM mono WAV form. It needs nothing
+// but the standard library's maths, so the page's build makes the clips with it too; the files
+// are written by sfx_files.h.
 //
 // Every clip is built the same way: a few notes, each a sum of sine partials with their own
 // pitch glide and exponential decay, shaped by a raised-cosine attack and release. The mix gets
@@ -10,10 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace sfxgen {
@@ -255,41 +254,6 @@ inline std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samp
     PutU32(out, dataBytes);
     for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
     return out;
-}
-
-// Writes one file; on failure returns false and says why in `error`.
-inline bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
-                      std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot open " + path.string() + " for writing";
-        return false;
-    }
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
-}
-
-// Makes `folder` if needed and writes every clip into it as <name>.wav. Stops at the first
-// failure and returns false with a message in `error`.
-inline bool WriteAll(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        error = "cannot use " + folder.string() + " as the output folder" +
-                (ec ? ": " + ec.message() : std::string());
-        return false;
-    }
-    for (const Clip& clip : Clips()) {
-        if (!WriteFile(folder / (std::string(clip.name) + ".wav"), EncodeWav(clip.synth()), error))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace sfxgen

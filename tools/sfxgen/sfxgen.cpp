@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "sfx.h"
+#include "sfx_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]).empty()) {

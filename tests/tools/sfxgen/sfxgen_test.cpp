@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sfx.h"
+#include "sfx_files.h"
 
 namespace {
 
