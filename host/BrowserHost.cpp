@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/Files.h"
+#include "engine/Input.h"
 #include "engine/Json.h"
 #include "host/MessageCodes.h"
 #include "engine/Prefs.h"
@@ -21,6 +22,15 @@ DesktopHost::Config DesktopConfig(const BrowserHost::Config& c) {
     return d;
 }
 }  // namespace
+
+// A press, a click or a key in this frame: what the game does now, the player asked for.
+bool BrowserHost::PlayerActed() {
+    const engine::InputSnapshot& in = engine::Input::Current();
+    if (in.mouseUp || in.backKey || !in.keysDown.empty()) return true;
+    for (const engine::Touch& t : in.touches)
+        if (t.phase == engine::TouchPhase::Ended) return true;
+    return false;
+}
 
 BrowserHost::BrowserHost(Config config) : config_(std::move(config)), desktop_(DesktopConfig(config_)) {}
 
@@ -60,14 +70,11 @@ std::string BrowserHost::Invoke(Bridge bridge, int code, const std::string& msg)
         return {};
     }
     if (bridge == Bridge::Native && code == NativeCodes::TN_ADD_LOCALNOTICE) {
-        // Told once a visit: the menu asks for the daily reminder at every start.
-        if (!toldReminders_) Tell("Reminders cannot be set from a web page; come back to play any time.");
-        toldReminders_ = true;
+        if (PlayerActed()) Tell("Reminders cannot be set from a web page; come back to play any time.");
         return {};
     }
     if (bridge == Bridge::Ads && code == AdsCodes::TA_LEAVE_GAME) {
-        bool saved = engine::PlayerPrefs::Save();
-        Tell(saved ? "Your game is saved. Close the page to leave." : "Your game could not be saved in this browser.");
+        engine::PlayerPrefs::SaveIfChanged();
         return {};
     }
     std::string reply = desktop_.Invoke(bridge, code, msg);

@@ -3,9 +3,11 @@
 // does (the language, here the browser's; the leaderboard kept in the data folder, which the
 // page keeps in its storage; the online parameters) except where a page differs:
 // - share hands the screenshot and its text to the page (the Web Share API, else a download);
-// - reminder notifications cannot be scheduled from a page: the player is told so;
-// - leaving the game from the menu cannot close the page: the game is saved, and the player
-//   is told it is.
+// - reminder notifications cannot be scheduled from a page: the player who asks for one (a
+//   press or a key in the frame that asks) is told so; the reminder the menu schedules on its
+//   own at every start is let go without a word;
+// - leaving the game from the menu saves it; the page itself leaves on the browser's back
+//   (engine/web's backLeaves).
 // Messages for the player go to `notify` (the page shows them over the game).
 #include <functional>
 #include <string>
@@ -33,9 +35,9 @@ public:
 
 private:
     void Tell(const std::string& text);
+    static bool PlayerActed();
     Config config_;
     DesktopHost desktop_;
-    bool toldReminders_ = false;
 };
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // The browser build's host answers as the desktop host does, except where a page cannot: share
-// goes to the page, reminders and leaving the game are told to the player instead.
+// goes to the page, a reminder is told to the player instead, and leaving the game saves it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -57,23 +57,24 @@ TEST(BrowserHost, SharesThroughThePageAndTellsWhatAPageCannotDo) {
     ASSERT_EQ(page.told.size(), 1u);
     EXPECT_NE(page.told.back().find("Nothing to share"), std::string::npos);
 
-    // Reminders: told once, however often the game asks; nothing is written.
+    // A reminder the game schedules on its own (no press in this frame) is let go silently,
+    // and nothing is written. (One the player asks for is told: the page's tests press it.)
     h.Invoke(Bridge::Native, TavrelNative::TN_ADD_LOCALNOTICE, "{\"text\":\"Come back\",\"delayTim\":60}");
-    h.Invoke(Bridge::Native, TavrelNative::TN_ADD_LOCALNOTICE, "{\"text\":\"Come back\",\"delayTim\":60}");
-    EXPECT_EQ(page.told.size(), 2u);
+    EXPECT_EQ(page.told.size(), 1u);
     EXPECT_FALSE(engine::files::Exists(dir + "/notifications.log"));
 
-    // Leaving from the menu cannot close a page: the game is saved and stays.
+    // Leaving from the menu saves what changed; the page leaves on the browser's back itself.
     engine::Application::quitRequested = false;
+    engine::PlayerPrefs::SetString("key_sound", "false");
     h.Invoke(Bridge::Ads, TavrelAds::TA_LEAVE_GAME, "");
     EXPECT_FALSE(engine::Application::quitRequested);
-    ASSERT_EQ(page.told.size(), 3u);
-    EXPECT_NE(page.told.back().find("saved"), std::string::npos);
+    EXPECT_FALSE(engine::PlayerPrefs::Store().dirty());
+    EXPECT_EQ(page.told.size(), 1u);
 
     // What the desktop host has to say (the leaderboard) reaches the page too.
     h.Invoke(Bridge::Native, TavrelNative::TN_UPLOADSCORE, "{\"category\":\"best\",\"score\":640}");
     h.Invoke(Bridge::Native, TavrelNative::TN_SHOWRANK, "");
-    ASSERT_EQ(page.told.size(), 4u);
+    ASSERT_EQ(page.told.size(), 2u);
     EXPECT_NE(page.told.back().find("640"), std::string::npos);
     engine::PlayerPrefs::Close();
     engine::files::RemoveAll(dir);
