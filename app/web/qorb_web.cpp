@@ -1,6 +1,7 @@
 // qorb-web: the game in a browser page. Wiring only: the page's backend (engine/web) hands over
 // the canvas size, frames, input and visibility; the game is the same scene::GameApp the
 // window and the tools boot, with the browser host behind the bridges.
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,11 +9,17 @@
 #include "app/KeyboardPlay.h"
 #include "app/headless/Dump.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/sdl/KeySwipes.h"
 #include "engine/web/Page.h"
 #include "host/BrowserHost.h"
 #include "persistence/Storage.h"
+#include "presentation/AudioSystem.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/MenuPanel.h"
+#include "screens/UIManager.h"
 #include "scene/GameApp.h"
+#include "tools/sfxgen/sfx.h"
 
 namespace {
 
@@ -26,6 +33,7 @@ struct Game {
     std::unique_ptr<headless::Dumper> dumper;
     engine::sdl::KeySwipes swipes;
     bool hidden = false;
+    std::size_t soundsMade = 0;
 };
 
 Game& G() {
@@ -62,6 +70,27 @@ void Start(int width, int height, float, const std::string& language) {
     g.dumper = std::make_unique<headless::Dumper>(*g.app);
 }
 
+// The sounds are not fetched with the page: the same generator that makes the desktop's WAV
+// files makes them here, one clip per call once the first frame is up, into the assets'
+// music folder; the last call hands them to the game.
+bool MakeSounds() {
+    Game& g = G();
+    const auto& clips = sfxgen::Clips();
+    if (!g.app || g.soundsMade >= clips.size()) return false;
+    const sfxgen::Clip& clip = clips[g.soundsMade++];
+    const std::string dir = engine::Resources::PathOf("music");
+    engine::files::CreateDirectories(dir);
+    const std::vector<std::uint8_t> wav = sfxgen::EncodeWav(clip.synth());
+    std::ofstream out(dir + "/" + clip.name + ".wav", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    out.close();
+    if (!out) engine::Debug::Log(std::string("audio: the clip ") + clip.name + " could not be kept");
+    if (g.soundsMade < clips.size()) return true;
+    g.app->world().MakeCurrent();
+    AudioSystem::LoadClips();
+    return false;
+}
+
 void Frame(double dt, engine::InputSnapshot input) {
     Game& g = G();
     if (!g.app || g.hidden) return;
@@ -75,6 +104,9 @@ void Frame(double dt, engine::InputSnapshot input) {
     world.SetNextInput(std::move(input));
     world.Step(dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt);
     engine::Application::quitRequested = false;  // a page is closed by the player, not by the game
+    // What the game stored this frame reaches the page's storage now: a page can be killed
+    // at any moment, and a phone does not always say when it hides one.
+    engine::PlayerPrefs::SaveIfChanged();
 }
 
 void Visibility(bool hidden) {
@@ -85,6 +117,17 @@ void Visibility(bool hidden) {
         g.app->GoBackground();
     else
         g.app->GoForeground();
+}
+
+// Where the menu is all that takes the back key, the game has nowhere to go back to: the key
+// leaves, as it leaves the app on a phone (the menu's own handler saves first).
+bool BackLeaves() {
+    Game& g = G();
+    UIManager* ui = UIManager::selfInstance;
+    if (!g.app || g.hidden || !ui || !ui->kbl || !ui->meunPanel) return false;
+    const KeyBoardListener::OnBackKeyEvent& takers = ui->kbl->onBackKeyEvent;
+    return takers.Count() == 1 &&
+           takers.Contains(KeyBoardListener::OnBackKeyEvent::KeyOf(ui->meunPanel.Get(), &MenuPanel::OnBackKeyEvent));
 }
 
 std::string Locate(const std::string& query) {
@@ -127,6 +170,8 @@ struct Install {
         };
         h.frame = Frame;
         h.visibility = Visibility;
+        h.idle = MakeSounds;
+        h.backLeaves = BackLeaves;
         h.dump = [] { return G().dumper ? engine::json::Dump(G().dumper->Dump("page")) : std::string("null"); };
         h.locate = Locate;
         h.storageItems = StorageItems;

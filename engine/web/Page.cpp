@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -31,11 +32,16 @@ QORB_IMPORT(share) void qorb_share(const char* path, int pathLen, const char* te
 QORB_IMPORT(capture) int qorb_capture(int x, int y, int w, int h, unsigned char* out);
 // Encodes RGBA bytes as a PNG (jpeg 0) or JPEG (1) file at the path.
 QORB_IMPORT(encode) int qorb_encode(const char* path, int len, int w, int h, const unsigned char* rgba, int jpeg);
-// All the page's local storage entries as one JSON object, in memory from web_alloc; the
-// caller frees it.
+// What the page's storage holds for the preference store, as JSON (see web/page/storage.js):
+// {"store": text}, {"entries": {...}}, {} or {"blocked": why}; in memory from web_alloc, freed
+// by the caller.
 QORB_IMPORT(storage_read) char* qorb_storage_read();
-QORB_IMPORT(storage_set) int qorb_storage_set(const char* key, int keyLen, const char* value, int valueLen);
-QORB_IMPORT(storage_remove) void qorb_storage_remove(const char* key, int keyLen);
+// Replaces the stored text whole: 0 written, 1 refused (storage full), 2 not written because
+// another tab saved since this one last read or wrote.
+QORB_IMPORT(storage_write) int qorb_storage_write(const char* text, int len);
+// Keeps the stored text aside under another key; that key (empty when it could not be kept),
+// in memory from web_alloc.
+QORB_IMPORT(storage_set_aside) char* qorb_storage_set_aside();
 QORB_IMPORT(audio_load) int qorb_audio_load(const char* name, int nameLen, const char* path, int pathLen);
 QORB_IMPORT(audio_play) void qorb_audio_play(const char* name, int nameLen, float volume);
 QORB_IMPORT(audio_pause) void qorb_audio_pause(int paused);
@@ -373,55 +379,108 @@ bool SavePicture(const std::string& path, int w, int h, const std::vector<std::u
 
 std::unique_ptr<AudioBackend> MakeAudioBackend() { return std::make_unique<WebAudio>(); }
 
+namespace {
+std::string TakeText(char* raw) {
+    std::string text = raw ? raw : "";
+    std::free(raw);
+    return text;
+}
+}  // namespace
+
 bool LocalStorageStore::Load() {
     entries_.clear();
     stored_.clear();
+    refused_.clear();
+    blocked_.clear();
+    taken_ = false;
     dirty_ = false;
-    char* raw = qorb_storage_read();
-    std::string text = raw ? raw : "{}";
-    std::free(raw);
-    auto j = json::Parse(text);
-    if (!j || !j->is_object()) {
-        Debug::Log("preferences: the page's storage could not be read; starting empty");
+    auto read = json::Parse(TakeText(qorb_storage_read()));
+    if (!read || !read->is_object()) {
+        blocked_ = "the page gave no answer";
+    } else if (auto b = read->find("blocked"); b != read->end()) {
+        blocked_ = b->is_string() ? b->get<std::string>() : "blocked";
+    }
+    if (!blocked_.empty()) {
+        Debug::Log("preferences: the page's storage cannot be used (" + blocked_ + "); nothing is saved");
+        Application::TellPlayer("This browser does not let the page keep data: you can play, but nothing will be saved.");
         return false;
     }
-    for (auto& [k, v] : j->items())
-        if (v.is_string()) entries_[k] = stored_[k] = v.get<std::string>();
-    return true;
+    const json::Json* entries = nullptr;
+    std::optional<json::Json> store;
+    bool whole = true;
+    if (auto t = read->find("store"); t != read->end() && t->is_string()) {
+        stored_ = t->get<std::string>();
+        store = json::Parse(stored_);
+        whole = store && store->is_object();
+        if (whole) entries = &*store;
+    } else if (auto e = read->find("entries"); e != read->end() && e->is_object()) {
+        entries = &*e;  // the layout of earlier pages: written as one store at the first save
+        dirty_ = true;
+    }
+    std::vector<std::string> skipped;
+    if (entries) {
+        for (auto& [k, v] : entries->items()) {
+            if (v.is_string())
+                entries_[k] = v.get<std::string>();
+            else
+                skipped.push_back(k);
+        }
+    }
+    if (whole && skipped.empty()) return true;
+    // What cannot be read is kept, so nothing is lost: the stored text goes aside whole.
+    std::string aside = TakeText(qorb_storage_set_aside());
+    std::string kept = aside.empty() ? " (keeping it aside failed)" : "; it is kept as " + aside;
+    if (!whole) {
+        entries_.clear();
+        Debug::Log("preferences: the page's store could not be read" + kept);
+    } else {
+        for (const std::string& k : skipped)
+            Debug::Log("preferences: the entry " + json::Quote(k) + " in the page's store is not a text; left out");
+        Debug::Log("preferences: " + std::to_string(skipped.size()) + " entries of the page's store were left out" + kept);
+    }
+    Application::TellPlayer(aside.empty() ? "The progress saved in this browser could not be read; the game starts fresh."
+                                          : "The progress saved in this browser could not be read; the game starts fresh (the old "
+                                            "save is kept in the page's storage as " + aside + ").");
+    return false;
 }
 
 bool LocalStorageStore::Save() {
-    bool ok = true;
-    for (auto& [k, v] : entries_) {
-        auto it = stored_.find(k);
-        if (it != stored_.end() && it->second == v) continue;
-        if (qorb_storage_set(k.data(), Len(k), v.data(), Len(v))) {
-            stored_[k] = v;
-        } else {
-            Debug::Log("preferences: the page's storage refused " + k);
-            ok = false;
-        }
+    // Blocked storage was told at start; a store another tab took over was told then.
+    if (!blocked_.empty() || taken_) return false;
+    json::Json j = json::Json::object();
+    for (auto& [k, v] : entries_) j[k] = v;
+    std::string text = json::Dump(j);
+    if (text == stored_) {
+        dirty_ = false;
+        return true;
     }
-    if (!ok) {
-        // As the file store does: told once, the changes kept for the next save.
-        if (saveError_.empty()) Application::TellPlayer("Progress can't be saved: this browser's storage is full or turned off.");
-        saveError_ = "the page's storage refused an entry";
-        return false;
+    // The same text refused a moment ago is not offered again: the next change is.
+    if (text == refused_) return false;
+    switch (qorb_storage_write(text.data(), Len(text))) {
+        case 0:
+            stored_ = std::move(text);
+            refused_.clear();
+            dirty_ = false;
+            if (!saveError_.empty()) {
+                saveError_.clear();
+                Application::TellPlayer("Progress is saved again.");
+            }
+            return true;
+        case 2:
+            taken_ = true;
+            saveError_ = "another tab saved the game";
+            Debug::Log("preferences: another tab saved the game; this one no longer saves");
+            Application::TellPlayer("This game was saved in another tab: this one no longer saves. Reload the page to go on from there.");
+            return false;
+        default:
+            refused_ = std::move(text);
+            Debug::Log("preferences: the page's storage refused the store");
+            // As the file store does: told once, the last good save kept, the changes kept for
+            // the next save.
+            if (saveError_.empty()) Application::TellPlayer("Progress can't be saved: this browser's storage is full.");
+            saveError_ = "the page's storage refused the store";
+            return false;
     }
-    if (!saveError_.empty()) {
-        saveError_.clear();
-        Application::TellPlayer("Progress is saved again.");
-    }
-    for (auto it = stored_.begin(); it != stored_.end();) {
-        if (entries_.count(it->first)) {
-            ++it;
-            continue;
-        }
-        qorb_storage_remove(it->first.data(), Len(it->first));
-        it = stored_.erase(it);
-    }
-    dirty_ = false;
-    return true;
 }
 
 }  // namespace engine::web
@@ -472,6 +531,14 @@ QORB_EXPORT(web_layout) const char* web_layout() {
     return engine::web::DumpText().c_str();
 }
 
+// The browser's back (its button, a phone's back gesture) is the game's back key; 1 when it
+// leaves the game too (backLeaves), which the page does once the game has had its frame.
+QORB_EXPORT(web_back) int web_back() {
+    int leaves = H().backLeaves && H().backLeaves() ? 1 : 0;
+    engine::web::Input().KeyDown(engine::Key::Back);
+    return leaves;
+}
+
 // The keys the game knows, by the engine's numbering (engine::Key; the page has it from
 // web_layout).
 QORB_EXPORT(web_key) void web_key(int key) {
@@ -484,6 +551,8 @@ QORB_EXPORT(web_visibility) void web_visibility(int hidden) {
     else engine::web::Out().shown.Lost();  // a browser may drop a hidden page's canvas
     if (H().visibility) H().visibility(hidden != 0);
 }
+
+QORB_EXPORT(web_idle) int web_idle() { return H().idle && H().idle() ? 1 : 0; }
 
 QORB_EXPORT(web_locate) const char* web_locate(const char* query) {
     engine::web::DumpText() = H().locate ? H().locate(query ? query : "") : std::string("null");

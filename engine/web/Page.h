@@ -6,7 +6,7 @@
 // The page calls the module's exports: start-up with the canvas size in device pixels, one
 // frame step with the time since the last frame, pointer and key events, the back key, the page
 // hidden or shown, and the JSON state dump. The game reaches the page through imports: the
-// page's local storage (the preference store's entries, one item a key), Web Audio, messages
+// page's local storage (the preference store, one item), Web Audio, messages
 // for the player, sharing, a capture of the canvas, and the console.
 //
 // The application above the engine (app/web) says what start-up, a frame and a dump do by
@@ -38,6 +38,11 @@ struct Handlers {
     std::function<void(double dt, InputSnapshot input)> frame;
     // The page was hidden (tab switched, phone locked, page closed) or shown again.
     std::function<void(bool hidden)> visibility;
+    // The page has drawn its first frame and has a moment to spare: one piece of the work the
+    // start does not wait for (making the sounds); true while more is left.
+    std::function<bool()> idle;
+    // Whether the back key, given now, leaves the game (as it leaves the app on a phone).
+    std::function<bool()> backLeaves;
     // The state dump, one JSON object.
     std::function<std::string()> dump;
     // Where something is on the canvas, for tests and tools: `query` is JSON, {"control":
@@ -66,9 +71,13 @@ bool CapturePixels(int x, int y, int w, int h, std::vector<std::uint32_t>& rgba)
 // Encodes such pixels as a PNG or JPEG file at `path` (replaced whole); false when it failed.
 bool SavePicture(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgba, bool jpeg);
 
-// The preference store kept in the page's local storage: every entry is one item under the
-// entry's key, its text the entry's value (the same keys and values as prefs.json on the
-// desktop). Items the page keeps for itself ("qorb-page:" keys) are not entries.
+// The preference store kept in the page's local storage: one item holding the whole store as
+// prefs.json holds it on the desktop (the same entries, keys and digests), replaced whole at
+// each save, so a save the browser refuses (storage full) leaves the last good one. Entries of
+// earlier pages (one item each) are read when there is no store yet. A store that cannot be
+// read is kept aside in the page's storage and the game starts empty; storage the browser does
+// not let the page use means playing without saving. The player is told of each of these once,
+// and when another tab has saved over this one's store, which this tab then leaves alone.
 class LocalStorageStore : public PreferenceStore {
 public:
     explicit LocalStorageStore(std::string name) : PreferenceStore(std::move(name)) {}
@@ -76,7 +85,10 @@ public:
     bool Save() override;
 
 private:
-    std::map<std::string, std::string> stored_;  // what the page holds, as last read or written
+    std::string stored_;   // the store's text as last read or written
+    std::string refused_;  // the text the page refused last (not offered again unchanged)
+    std::string blocked_;  // why the page's storage cannot be used at all
+    bool taken_ = false;   // another tab saved since: this one no longer writes
 };
 
 // Sounds through the page's Web Audio: the page reads and decodes the clip's file itself.

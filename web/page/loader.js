@@ -1,21 +1,79 @@
-// What the start needs from the server: the game's module, compiled while the assets arrive,
-// and the assets (listed in assets/manifest.json) as a read-only folder of the game's files.
+// What the start needs from the server: the build's list of files (files.json, which the page
+// preloads), the game's module, compiled while it arrives, and the assets as a read-only folder
+// of the game's files. `progress(share)` hears how much of it has arrived (0 to 1).
+//
+// A server that sends the module with another type than application/wasm still starts the
+// game (compiled from its bytes). What stops the start (no network, a file missing or damaged)
+// throws a LoadError whose message is for the player. Every asset is needed: the settings hold
+// the key the save is signed with, and the language table the texts. The sounds are not
+// fetched: the game makes them (sounds.js).
 import { File, Directory } from "./shim/index.js";
 
-export function compileModule() {
-  return (WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch("qorb.wasm"))
-    : fetch("qorb.wasm").then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+export class LoadError extends Error {
+  constructor(message, detail) {
+    super(message);
+    this.name = "LoadError";
+    this.detail = detail;   // what the browser said, for the console
+  }
 }
 
-export async function loadAssets() {
-  const list = await (await fetch("assets/manifest.json")).json();
+const NO_NETWORK = "The game could not be loaded: the connection was lost or the server did not answer.";
+
+async function get(path) {
+  let res;
+  try {
+    res = await fetch(path);
+  } catch (e) {
+    throw new LoadError(NO_NETWORK, `${path}: ${e.message || e}`);
+  }
+  if (!res.ok) throw new LoadError(`The game could not be loaded: the server answered ${res.status} for ${path}.`, `${path}: ${res.status}`);
+  return res;
+}
+
+// The body of a response, telling `arrived` of each piece.
+function counted(res, arrived) {
+  if (!res.body || typeof TransformStream === "undefined") return res;
+  const count = new TransformStream({ transform(chunk, out) { arrived(chunk.byteLength); out.enqueue(chunk); } });
+  return new Response(res.body.pipeThrough(count), { status: res.status, statusText: res.statusText, headers: res.headers });
+}
+
+export function startLoading(progress) {
+  let total = 0, done = 0;
+  const arrived = (n) => { done += n; if (total) progress(Math.min(1, done / total)); };
+  const list = get("files.json").then((r) => r.json()).then((build) => {
+    for (const f of build.files) if (f.path === "qorb.wasm" || f.path.startsWith("assets/")) total += f.size;
+    return build;
+  }, (e) => { throw e instanceof LoadError ? e : new LoadError("The game could not be loaded: its list of files is damaged.", String(e)); });
+  const module = compileModule(arrived);
+  const assets = list.then((build) => loadAssets(build, arrived));
+  // Each is awaited by the start; a failure of one while it waits for another is not lost.
+  module.catch(() => {});
+  assets.catch(() => {});
+  return { module, assets };
+}
+
+async function compileModule(arrived) {
+  const res = await get("qorb.wasm");
+  const type = (res.headers.get("content-type") || "").split(";")[0].trim();
+  try {
+    if (WebAssembly.compileStreaming && type === "application/wasm") return await WebAssembly.compileStreaming(counted(res, arrived));
+    // Another type (some servers know no .wasm), or no streaming compile: from the bytes.
+    if (type !== "application/wasm") console.warn(`qorb: qorb.wasm came as "${type}", not application/wasm; compiled from its bytes`);
+    return await WebAssembly.compile(await counted(res, arrived).arrayBuffer());
+  } catch (e) {
+    if (e instanceof WebAssembly.CompileError)
+      throw new LoadError("The game could not be loaded: its code arrived damaged or this browser cannot run it.", String(e));
+    throw new LoadError(NO_NETWORK, `qorb.wasm: ${e.message || e}`);
+  }
+}
+
+async function loadAssets(build, arrived) {
   const assets = new Directory(new Map());
-  await Promise.all(list.map(async (path) => {
-    const res = await fetch("assets/" + path);
-    if (!res.ok) throw new Error("cannot load assets/" + path + ": " + res.status);
-    const bytes = new Uint8Array(await res.arrayBuffer());
-    const parts = path.split("/");
+  await Promise.all(build.files.filter((f) => f.path.startsWith("assets/")).map(async (f) => {
+    const res = await get(f.path);
+    let bytes;
+    try { bytes = new Uint8Array(await counted(res, arrived).arrayBuffer()); } catch (e) { throw new LoadError(NO_NETWORK, `${f.path}: ${e.message || e}`); }
+    const parts = f.path.split("/").slice(1);
     let dir = assets;
     for (const p of parts.slice(0, -1)) {
       let next = dir.contents.get(p);

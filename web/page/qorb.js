@@ -1,14 +1,20 @@
 // The page's side of Qorb Block: starts the game's module, has the engine's draw list drawn
-// each frame and feeds pointer, touch and key events in. Drawing (draw.js), loading (loader.js),
-// the game's files (files.js), local storage (storage.js), sounds (sounds.js) and messages for
-// the player (notices.js) are modules of their own. The module's side is engine/web/Page.cpp.
+// each frame and feeds pointer, touch and key events in. Drawing (draw.js), the face before the
+// first frame (face.js), loading (loader.js), the game's files (files.js), local storage
+// (storage.js), which tab plays (players.js), sounds (sounds.js), messages for the player
+// (notices.js), the back button (back.js) and playing offline (offline.js) are modules of their
+// own. The module's side is engine/web/Page.cpp.
 import { WASI, File, OpenFile, ConsoleStdout } from "./shim/index.js";
 import { game, text, cString, allocString } from "./module.js";
 import { makeFiles, readFile, writeFile } from "./files.js";
-import { restoreKeptFiles, keepFiles, storageImports } from "./storage.js";
+import { openStorage, restoreKeptFiles, keepFiles, storageImports, storeItems } from "./storage.js";
+import { claimPlay, playingHere } from "./players.js";
 import { unlockAudio, soundImports } from "./sounds.js";
 import { notify } from "./notices.js";
-import { compileModule, loadAssets } from "./loader.js";
+import { startLoading, LoadError } from "./loader.js";
+import { showProgress, showFace, hideFace } from "./face.js";
+import { guardBack, afterFrame, playerHere } from "./back.js";
+import { keepOffline } from "./offline.js";
 import { attach, draw, readPixels, measureText, resize, canvasSize, onFirstFrame, shownAgainstFresh } from "./draw.js";
 
 // The game's portrait shape: its area keeps an aspect between 9:21 and 3:4, centred.
@@ -22,6 +28,7 @@ const canvas = document.getElementById("game");
 let area = { x: 0, y: 0, w: 1, h: 1, ratio: 1 };
 let firstFrameAt = 0;
 let hidden = false;
+let stopped = false;  // the game went on in another tab
 
 // ------------------------------------------------------------------ sharing
 
@@ -104,6 +111,11 @@ function fitArea() {
   area = { x, y, w, h, ratio };
 }
 
+// The page's size or the phone's orientation changed: the game is laid out again at its next
+// frame, when the browser has settled the new size (some report it only after the event).
+let relayout = false;
+function sizeChanged() { relayout = true; }
+
 function toCanvas(e) {
   const r = canvas.getBoundingClientRect();
   const { width, height } = canvasSize();
@@ -113,9 +125,10 @@ function toCanvas(e) {
 // Pointer Events carry the mouse, the pen and every finger: each pointer is one finger.
 function onPointer(kind) {
   return (e) => {
-    if (!game.exports) return;
+    if (!game.exports || stopped) return;
     if (kind === 0) {
       unlockAudio();
+      playerHere();
       if (e.pointerType === "mouse" && e.button !== 0) return;
       canvas.setPointerCapture?.(e.pointerId);
     }
@@ -145,7 +158,7 @@ function keyOf(e) {
 }
 
 function setHidden(h) {
-  if (!game.exports || h === hidden) return;
+  if (!game.exports || h === hidden || (stopped && !h)) return;
   hidden = h;
   game.exports.web_visibility(h ? 1 : 0);
   keepFiles();
@@ -165,7 +178,13 @@ function frame(now) {
   const dt = last ? Math.min(0.1, Math.max(0, (now - last) / 1000)) : 1 / 60;
   last = now;
   const t0 = performance.now();
+  if (relayout) {
+    relayout = false;
+    fitArea();
+    game.exports.web_resize(canvasSize().width, canvasSize().height);
+  }
   const header = game.exports.web_frame(dt);
+  afterFrame();
   const t1 = performance.now();
   if (header) draw(header);  // none: the canvas shows this frame already
   const t2 = performance.now();
@@ -182,13 +201,36 @@ function firstFrame() {
   firstFrameAt = performance.now();
   window.qorbFirstFrame = firstFrameAt;
   document.documentElement.dataset.ready = "1";
+  hideFace();
+  whenIdle(makeLater);
+  keepOffline();
+}
+
+// What the start did not wait for (the sounds), a piece at a time while the page is idle.
+function whenIdle(f) {
+  if (window.requestIdleCallback) requestIdleCallback(f, { timeout: 500 }); else setTimeout(f, 50);
+}
+function makeLater() {
+  if (game.exports && playingHere() && game.exports.web_idle()) whenIdle(makeLater);
 }
 
 // ------------------------------------------------------------------ start
 
+// Another tab asks to play: this one stores its game and stops.
+function handOver() {
+  if (!game.exports) return;
+  setHidden(true);
+  stopped = true;
+}
+
 async function start() {
-  const wasm = compileModule();
-  const root = makeFiles(await loadAssets());
+  const loading = startLoading(showProgress);
+  const [module, assets] = await Promise.all([loading.module, loading.assets]);
+  performance.mark("qorb-loaded");
+  openStorage();
+  await claimPlay(handOver);
+  if (!playingHere()) return;
+  const root = makeFiles(assets);
   restoreKeptFiles();
   const wasi = new WASI([], ["QORB_ASSETS=/assets", "QORB_DATA=/data", "HOME=/data", "TMPDIR=/tmp"], [
     new OpenFile(new File(new Uint8Array(0))),
@@ -196,8 +238,8 @@ async function start() {
     ConsoleStdout.lineBuffered((l) => console.warn("qorb:", l)),
     root,
   ], { debug: false });
-  performance.mark("qorb-loaded");
-  const instance = await WebAssembly.instantiate(await wasm, { wasi_snapshot_preview1: wasi.wasiImport, qorb: imports });
+  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport, qorb: imports });
+  if (!playingHere()) return;
   wasi.initialize(instance);
   game.exports = instance.exports;
   game.memory = instance.exports.memory;
@@ -221,27 +263,23 @@ async function start() {
   canvas.addEventListener("pointerup", onPointer(2));
   canvas.addEventListener("pointercancel", onPointer(3));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
-  // No scrolling, zooming or selecting while playing.
+  // No scrolling, zooming or selecting while playing (the face's button still takes its tap).
+  const face = document.getElementById("face");
   for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick", "wheel"])
-    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    document.addEventListener(type, (e) => { if (!face.contains(e.target)) e.preventDefault(); }, { passive: false });
   window.addEventListener("keydown", (e) => {
     const k = keyOf(e);
-    if (!k) return;
+    if (!k || stopped) return;
     e.preventDefault();
     unlockAudio();
+    playerHere();
     if (!e.repeat) exports.web_key(k);
   });
-  // The browser's back button is the game's back key: one history entry stands between the
-  // player and leaving the page, put back each time it is used.
-  history.pushState({ qorb: 1 }, "");
-  window.addEventListener("popstate", () => {
-    exports.web_key(KEY.Back);
-    history.pushState({ qorb: 1 }, "");
-  });
-  window.addEventListener("resize", () => {
-    fitArea();
-    exports.web_resize(canvasSize().width, canvasSize().height);
-  });
+  guardBack(() => !stopped && exports.web_back() === 1);
+  window.addEventListener("resize", sizeChanged);
+  window.addEventListener("orientationchange", sizeChanged);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", sizeChanged);
+  if (screen.orientation) screen.orientation.addEventListener("change", sizeChanged);
   document.addEventListener("visibilitychange", () => setHidden(document.visibilityState === "hidden"));
   window.addEventListener("pagehide", () => setHidden(true));
   window.addEventListener("pageshow", () => setHidden(document.visibilityState === "hidden"));
@@ -260,19 +298,20 @@ async function start() {
   };
   // And whether the canvas as shown is the last frame drawn from nothing: {differing, pixels}.
   window.qorbFrameCheck = shownAgainstFresh;
-  // And the storage items the game would write for a stored value (its keys and digest), to set
-  // up a game: qorbStorageItems("useInfo", JSON.stringify(record)).
+  // And the localStorage items the page holds for a stored value (its keys and digest, in the
+  // page's one store item), to set up a game: qorbStorageItems("useInfo", JSON.stringify(record)).
   window.qorbStorageItems = (type, value) => {
     const q = allocString(JSON.stringify({ type, value }));
-    const items = JSON.parse(cString(exports.web_storage_items(q)));
+    const entries = JSON.parse(cString(exports.web_storage_items(q)));
     exports.web_free(q);
-    return items;
+    return entries && storeItems(entries);
   };
   requestAnimationFrame(frame);
 }
 
+// What stopped the start, for the player, with a way to try again (the page once more).
 start().catch((e) => {
-  console.error(e);
-  document.body.insertAdjacentHTML("beforeend", '<p class="fallback">Qorb Block could not start: ' +
-    String(e.message || e).replace(/[<&]/g, "") + "</p>");
+  console.error("qorb: the game could not start:", (e && e.detail) || e);
+  const message = e instanceof LoadError ? e.message : "Qorb Block could not start: " + ((e && e.message) || e) + ".";
+  showFace(message + "\nCheck the connection, then try again.", "Try again", () => location.reload());
 });

@@ -4,6 +4,10 @@ import { text } from "./module.js";
 import { readFile } from "./files.js";
 
 const sounds = new Map();  // name -> { bytes, buffer }
+// What the page has of the game's sounds, for tests and tools: the clips it was given, and how
+// many plays were heard.
+const heard = { loaded: [], played: 0 };
+window.qorbSounds = heard;
 let audio = null;
 let audioPaused = false;
 
@@ -30,6 +34,7 @@ export const soundImports = {
     if (!bytes) return 0;
     const s = { bytes, buffer: null };
     sounds.set(text(np, nn), s);
+    heard.loaded.push(text(np, nn));
     decode(s);
     return 1;
   },
@@ -42,6 +47,7 @@ export const soundImports = {
     gain.gain.value = Math.max(0, Math.min(1, volume));
     src.connect(gain).connect(audio.destination);
     src.start();
+    heard.played++;
   },
   audio_pause(p) {
     audioPaused = !!p;

@@ -208,8 +208,8 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
     Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => !k.startsWith("qorb-page:")).length);
-  assert.ok(stored > 0, "nothing was stored when the page was hidden");
+  const stored = await page.evaluate(() => localStorage.getItem("qorb-page:prefs.json"));
+  assert.ok(stored && JSON.parse(stored).key_useInfo.includes('"MyScorce"'), "nothing was stored when the page was hidden");
   await page.evaluate(() => {
     Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
@@ -237,14 +237,12 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
 test("a tampered stored value is not trusted: the game starts fresh", async (t) => {
   if (needBrowser(t)) return;
   const key = await page.evaluate(() => {
-    for (const k of Object.keys(localStorage)) {
-      const v = localStorage.getItem(k);
-      if (v && v.includes('"MyScorce"')) {
-        localStorage.setItem(k, v.replace(/"MyScorce":\s*\d+/, '"MyScorce":999999'));
-        return k;
-      }
-    }
-    return null;
+    const k = "qorb-page:prefs.json";
+    const store = JSON.parse(localStorage.getItem(k) || "{}");
+    if (!store.key_useInfo) return null;
+    store.key_useInfo = store.key_useInfo.replace(/"MyScorce":\s*\d+/, '"MyScorce":999999');
+    localStorage.setItem(k, JSON.stringify(store));
+    return k;
   });
   assert.ok(key, "no stored record to tamper with");
   await open();
@@ -252,6 +250,12 @@ test("a tampered stored value is not trusted: the game starts fresh", async (t) 
   assert.equal(d.score, 0);
   assert.equal(filled(d), 0);
   assert.notEqual(d.record.MyScorce, 999999);
+  // The record it could not trust is kept aside in the page's storage, as the desktop keeps it
+  // in a file beside the save.
+  const items = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+  const kept = Object.keys(items).filter((k) => /^qorb-page:useInfo-untrusted-\d+\.json$/.test(k));
+  assert.equal(kept.length, 1, `the untrusted record is not kept aside: ${Object.keys(items)}`);
+  assert.match(items[kept[0]], /"MyScorce":999999/);
   assert.deepEqual(problems, []);
 });
 
