@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <initializer_list>
 
 namespace scene::kit {
 
@@ -22,18 +22,20 @@ namespace {
 using namespace scene::shapes;
 // A convex polygon given counter-clockwise or clockwise; distance approximated by the edges'
 // half-planes, exact enough for filled icons.
-float Poly(P p, const std::vector<P>& v) {
+float Poly(P p, std::initializer_list<P> corners) {
+    const P* v = corners.begin();
+    const std::size_t n = corners.size();
     float area = 0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const P& a = v[i];
-        const P& b = v[(i + 1) % v.size()];
+        const P& b = v[(i + 1) % n];
         area += a.x * b.y - b.x * a.y;
     }
     float s = area > 0 ? 1.0f : -1.0f;
     float d = -1e9f;
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const P& a = v[i];
-        const P& b = v[(i + 1) % v.size()];
+        const P& b = v[(i + 1) % n];
         float ex = b.x - a.x, ey = b.y - a.y, l = Len(ex, ey);
         if (l <= 0) continue;
         float nd = s * ((p.x - a.x) * ey - (p.y - a.y) * ex) / l;
@@ -76,14 +78,23 @@ engine::Sprite Paint(const std::string& name, int size, F sdf) {
     s->width = s->height = size;
     s->pixels.resize(static_cast<std::size_t>(size) * size);
     float scale = 96.0f / size;  // shapes are drawn on a 96 x 96 grid
+    // The shapes are distances: none changes faster than the point moves. A pixel whose centre
+    // is farther from the edge than its farthest sample (3/8 of a pixel along each axis) is
+    // wholly inside or outside, so only the pixels along an edge are sampled.
+    const float reach = 0.55f * scale;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float cover = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
-                    if (sdf(p) <= 0) cover += 1;
-                }
+            const float centre = sdf(P{(x + 0.5f) * scale, (y + 0.5f) * scale});
+            if (centre < -reach) {
+                cover = 16;
+            } else if (centre <= reach) {
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
+                        if (sdf(p) <= 0) cover += 1;
+                    }
+            }
             s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(Color(1, 1, 1, cover / 16));
         }
     return engine::pictures::Made(key, s);

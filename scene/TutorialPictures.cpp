@@ -39,14 +39,23 @@ engine::Sprite Paint(const char* name, int size, F sdf) {
     s->width = s->height = size;
     s->pixels.resize(static_cast<std::size_t>(size) * size);
     float scale = 96.0f / size;
+    // The shapes are distances: none changes faster than the point moves. A pixel whose centre
+    // is farther from the edge than its farthest sample (3/8 of a pixel along each axis) is
+    // wholly inside or outside, so only the pixels along an edge are sampled.
+    const float reach = 0.55f * scale;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float cover = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
-                    if (sdf(p) <= 0) cover += 1;
-                }
+            const float centre = sdf(P{(x + 0.5f) * scale, (y + 0.5f) * scale});
+            if (centre < -reach) {
+                cover = 16;
+            } else if (centre <= reach) {
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
+                        if (sdf(p) <= 0) cover += 1;
+                    }
+            }
             s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, cover / 16));
         }
     return engine::pictures::Made(key, s);
@@ -73,15 +82,17 @@ engine::Sprite Shade(const char* name, int size, F alpha) {
 }  // namespace
 
 engine::Sprite Pictures::Star() {
-    static engine::Sprite s = Paint("rate_star", 128, [](P p) {
+    static engine::Sprite s = [] {
         std::vector<P> v;
         for (int i = 0; i < 10; ++i) {
             float r = i % 2 == 0 ? 44.0f : 19.0f;
             float a = -kPi / 2 + i * kPi / 5;
             v.push_back({48 + r * std::cos(a), 51 + r * std::sin(a)});
         }
-        return Polygon(p, v) - 2.5f;  // a little fuller, with rounded tips
-    });
+        return Paint("rate_star", 128, [&v](P p) {
+            return Polygon(p, v) - 2.5f;  // a little fuller, with rounded tips
+        });
+    }();
     return s;
 }
 
@@ -140,8 +151,8 @@ engine::Sprite Pictures::Finger() {
 
 engine::Sprite Pictures::Arrow() {
     static engine::Sprite s = Paint("guide_arrow", 128, [](P p) {
+        static const std::vector<P> head{{50, 18}, {90, 48}, {50, 78}};
         float shaft = Capsule(p, {10, 48}, {58, 48}, 10);
-        std::vector<P> head{{50, 18}, {90, 48}, {50, 78}};
         return std::min(shaft, Polygon(p, head) - 3);
     });
     return s;
