@@ -16,7 +16,9 @@ namespace engine {
 
 namespace sprites {
 std::uint32_t Pack(Color c) {
-    auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    // Rounded half away from zero, as lround does, without its call: a float plus one half is
+    // exact in double, and the values are not negative.
+    auto ch = [](float v) { return static_cast<std::uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5); };
     return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
 }
 Color Unpack(std::uint32_t p) {
