@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev
   # the browser build and its tests
-  lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen
   chromium nodejs
 )
 

@@ -11,9 +11,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${QORB_JOBS:-$(nproc 2>/dev/null || echo 2)}
-# The page's JavaScript packages (the WASI shim it loads; playwright-core for the tests), as
-# locked in web/package-lock.json.
+# The page's JavaScript packages (the WASI shim it loads; esbuild, which bundles its modules;
+# playwright-core for the tests), as locked in web/package-lock.json.
 if [ ! -d web/node_modules/@bjorn3/browser_wasi_shim ] || [ ! -d web/node_modules/playwright-core ] ||
+   [ ! -x web/node_modules/.bin/esbuild ] ||
    [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi

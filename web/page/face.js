@@ -7,10 +7,19 @@ const fill = bar.firstElementChild;
 const message = document.getElementById("face-text");
 const button = document.getElementById("face-button");
 
+// How much has arrived (0 to 1); the bar follows at the next paint, however often it is told.
+let shown = -1, wanted = 0, painting = false;
 export function showProgress(share) {
-  const percent = Math.round(Math.max(0, Math.min(1, share)) * 100);
-  fill.style.width = percent + "%";
-  bar.setAttribute("aria-valuenow", String(percent));
+  wanted = Math.round(Math.max(0, Math.min(1, share)) * 100);
+  if (painting) return;
+  painting = true;
+  requestAnimationFrame(() => {
+    painting = false;
+    if (wanted === shown) return;
+    shown = wanted;
+    fill.style.width = shown + "%";
+    bar.setAttribute("aria-valuenow", String(shown));
+  });
 }
 
 // The face with `text`, and a button `label` that calls `onPress` (none when `label` is empty).

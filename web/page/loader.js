@@ -44,7 +44,7 @@ export function startLoading(progress) {
     for (const f of build.files) if (f.path === "qorb.wasm" || f.path.startsWith("assets/")) total += f.size;
     return build;
   }, (e) => { throw e instanceof LoadError ? e : new LoadError("The game could not be loaded: its list of files is damaged.", String(e)); });
-  const module = compileModule(arrived);
+  const module = compileModule(arrived, list.then((b) => (b.files.find((f) => f.path === "qorb.wasm") || { size: 0 }).size, () => 0));
   const assets = list.then((build) => loadAssets(build, arrived));
   // Each is awaited by the start; a failure of one while it waits for another is not lost.
   module.catch(() => {});
@@ -52,14 +52,23 @@ export function startLoading(progress) {
   return { module, assets };
 }
 
-async function compileModule(arrived) {
+// The module is compiled as it arrives, straight from the browser's own stream: one read
+// through a script (to count its bytes) slows that compile by more than the bar is worth, so
+// the bar takes the module in one step.
+async function compileModule(arrived, size) {
   const res = await get("qorb.wasm");
   const type = (res.headers.get("content-type") || "").split(";")[0].trim();
   try {
-    if (WebAssembly.compileStreaming && type === "application/wasm") return await WebAssembly.compileStreaming(counted(res, arrived));
-    // Another type (some servers know no .wasm), or no streaming compile: from the bytes.
-    if (type !== "application/wasm") console.warn(`qorb: qorb.wasm came as "${type}", not application/wasm; compiled from its bytes`);
-    return await WebAssembly.compile(await counted(res, arrived).arrayBuffer());
+    let module;
+    if (WebAssembly.compileStreaming && type === "application/wasm") {
+      module = await WebAssembly.compileStreaming(res);
+    } else {
+      // Another type (some servers know no .wasm), or no streaming compile: from the bytes.
+      if (type !== "application/wasm") console.warn(`qorb: qorb.wasm came as "${type}", not application/wasm; compiled from its bytes`);
+      module = await WebAssembly.compile(await res.arrayBuffer());
+    }
+    arrived(await size);
+    return module;
   } catch (e) {
     if (e instanceof WebAssembly.CompileError)
       throw new LoadError("The game could not be loaded: its code arrived damaged or this browser cannot run it.", String(e));

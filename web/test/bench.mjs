@@ -9,6 +9,9 @@
 //   - the canvas work of a still screen (the menu, a pause dialog: goal none at all) and of a
 //     frame of play and of the celebration, counted call by call in a second, instrumented tab,
 //     with the drawing worker's whole time a frame (its raster forced and counted in);
+//   - the start (bench-start.mjs): the first face and the first game frame on a local network,
+//     at 4x CPU and on Fast 3G (CDP Network.emulateNetworkConditions), each load in a fresh
+//     context, and the bytes before the first frame;
 //   - the whole page's size.
 //
 //   bash tools/web.sh --bench      (or: node web/test/bench.mjs after building the page)
@@ -22,6 +25,7 @@ import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
+import { measureStart } from "./bench-start.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.QORB_WEB_SITE || path.join(root, "build/web/site");
@@ -95,6 +99,7 @@ function countCanvasWork() {
 }
 
 const server = await serve(site);
+server.warm();  // compressed once, as a host keeps them
 const browser = await chromium.launch({ executablePath: process.env.QORB_CHROMIUM || "/usr/bin/chromium",
   args: (process.env.QORB_BENCH_CHROMIUM_ARGS || "").split(" ").filter(Boolean) });
 
@@ -317,7 +322,10 @@ await shot(counted, "pause");
 await startPlay(counted, true);
 work["celebration"] = await canvasWork(counted, 1000);
 
-const problems = [...timed.problems, ...counted.problems];
+// The start, each load in a context of its own.
+const start = await measureStart(browser, server.url + query, { viewport, deviceScaleFactor: ratio, isMobile: true, hasTouch: true }, loads);
+
+const problems = [...timed.problems, ...counted.problems, ...start.problems];
 await browser.close();
 await server.close();
 
@@ -335,6 +343,7 @@ console.log(`headless Chromium, ${viewport.width} x ${viewport.height} CSS pixel
 console.log(`page: ${files.length} files, ${kb(raw)} (${kb(gz)} gzip -9), of which qorb.wasm ${kb(wasm)}   [goal: <= 3 MB, <= 1 MB compressed]`);
 console.log(`load to first drawn frame over ${loads} loads: best ${firstFrames[0].toFixed(0)} ms, median ${firstFrames[Math.floor(loads / 2)].toFixed(0)} ms, worst ${firstFrames[loads - 1].toFixed(0)} ms   [goal: <= 500 ms]`);
 console.log(`  the last load: ${startMarks}`);
+for (const line of start.lines) console.log(line);
 console.log(`frames (${seconds} s each; play with a full board, ${filled} of 48 cells; the celebration from its dialog's opening):`);
 for (const [name, s] of Object.entries(frames)) {
   console.log(`  ${name.padEnd(16)} page  ${JSON.stringify(s.page)}`);
@@ -357,6 +366,7 @@ if (f("celebration x1")) goal(`1x CPU: 60 fps through the celebration (${f("cele
   f("celebration x1").fps >= 59 && f("celebration x1").over20ms === 0);
 goal(`a still screen does no canvas work (menu ${work["still menu"].calls} calls, pause dialog ${work["still pause dialog"].calls})`,
   work["still menu"].calls === 0 && work["still pause dialog"].calls === 0);
+for (const [what, ok] of start.goals) goal(what, ok);
 console.log("goals:");
 for (const g of goals) console.log("  " + g);
 if (problems.length) {

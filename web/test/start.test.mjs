@@ -59,12 +59,12 @@ test("the face is in the first paint, and the start asks for all it needs at onc
   assert.ok(face.h1[2] > 200 && face.h1[1] > 0 && face.h1[1] < 844 / 2, `the title is not where the menu has it: ${face.h1}`);
   assert.ok(face.bar[2] > 100, "no progress bar");
   assert.equal(face.background, "rgb(35, 43, 69)");
-  // The modules, the module's code, the list of files and the assets are asked for from the
+  // The page's script, the game's code, the list of files and the assets are asked for from the
   // page itself, before any script ran.
   await phone.wait(300);
   const built = JSON.parse((await (await fetch(server.url + "files.json")).text()));
-  const needed = built.files.map((f) => "/" + f.path).filter((p) => p.endsWith(".js") || p === "/qorb.wasm" || p.startsWith("/assets/"));
-  needed.push("/files.json");
+  const needed = built.files.map((f) => "/" + f.path).filter((p) => p === "/qorb.wasm" || p.startsWith("/assets/"));
+  needed.push("/files.json", "/qorb.js");
   for (const p of needed) assert.ok(asked.includes(p), `${p} is not asked for until a script asks for it`);
   assert.ok(!asked.includes("/qorb.css"), "the style sheet is a round trip of its own");
   for (const r of held) await r.continue();
