@@ -30,9 +30,9 @@
 namespace engine {
 
 // Where the entries live is the store's own business: this class keeps them in a file; the
-// browser build's store keeps each entry as an item of the page's local storage under the same
-// key (it overrides Load and Save; the browser build has no writer thread, so there Commit saves
-// at once).
+// browser build's store keeps them, as this file holds them, in one item of the page's local
+// storage (it overrides Load and Save; the browser build has no writer thread, so there Commit
+// saves at once).
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::string filePath);

@@ -104,9 +104,6 @@ void Frame(double dt, engine::InputSnapshot input) {
     world.SetNextInput(std::move(input));
     world.Step(dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt);
     engine::Application::quitRequested = false;  // a page is closed by the player, not by the game
-    // What the game stored this frame reaches the page's storage now: a page can be killed
-    // at any moment, and a phone does not always say when it hides one.
-    engine::PlayerPrefs::SaveIfChanged();
 }
 
 void Visibility(bool hidden) {

@@ -414,8 +414,8 @@ bool LocalStorageStore::Load() {
         whole = store && store->is_object();
         if (whole) entries = &*store;
     } else if (auto e = read->find("entries"); e != read->end() && e->is_object()) {
-        entries = &*e;  // the layout of earlier pages: written as one store at the first save
-        dirty_ = true;
+        entries = &*e;  // the layout of earlier pages: written as one store at the frame's end
+        Changed();
     }
     std::vector<std::string> skipped;
     if (entries) {

@@ -18,7 +18,7 @@ import { files } from "./files.js";
 const PAGE_KEYS = "qorb-page:";          // items the page keeps for itself
 const STORE_KEY = PAGE_KEYS + "prefs.json";
 const ENTRY_KEYS = "key_";               // the store's entries, as items of earlier versions
-const KEPT_FILES = /^(leaderboard\.json|useInfo-(untrusted|unreadable)-\d+\.json)$/;
+const KEPT_FILES = /^(leaderboard\.json|useInfo-(untrusted|unreadable)-[0-9a-f]+(-\d+)?\.json)$/;
 
 // What write() answers the module.
 const WRITTEN = 0, REFUSED = 1, TAKEN = 2;

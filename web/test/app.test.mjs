@@ -1,6 +1,6 @@
 // The page as an app on the phone: installable (its manifest and icons as Chromium reads them),
 // playing after a reload with the server gone, taking a new build cleanly (and not a half-served
-// one), and the back button on the menu and in a game.
+// one), the back button on the menu and in a game, and the board whole through rotations.
 //
 //   node --test web/test/app.test.mjs       (as page.test.mjs)
 import { test, before, after } from "node:test";
@@ -210,5 +210,35 @@ test("the first page of its tab says how to leave instead of doing nothing", asy
   assert.equal(await phone.page.evaluate(() => history.length), 2);
   await phone.page.goBack();
   await phone.told("Press back again to leave");
+  assert.deepEqual(phone.problems, []);
+});
+test("turning the phone keeps the board whole, before and during a game", async (t) => {
+  if (needBrowser(t)) return;
+  const landscape = { width: 844, height: 390 }, portrait = { width: 390, height: 844 };
+  const { server, phone } = await fresh(t, site, { ...PHONE, viewport: landscape });
+  await phone.open(server.url);
+  // The board's outer edge (its cells half a step beyond the outer centres, and its frame) and
+  // the screen's edges, in CSS pixels.
+  const whole = async (what) => {
+    const size = phone.page.viewportSize();
+    const at = (r, l) => phone.locate({ board: [-3.25 + 1.3 * l, 4.55 - 1.3 * r] });
+    const [a, b, c] = [await at(0, 0), await at(0, 1), await at(7, 5)];
+    assert.ok(a && b && c, `${what}: the board is not on the screen`);
+    const edge = (b.x - a.x) * 0.75;  // half a cell and the frame around it
+    const box = [a.x - edge, a.y - edge, c.x + edge, c.y + edge];
+    assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= size.width && box[3] <= size.height,
+      `${what}: the board (${box.map(Math.round)}) is cut off on ${size.width} x ${size.height}`);
+    const canvas = await phone.page.evaluate(() => { const r = document.getElementById("game").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
+    assert.ok(canvas[0] >= 0 && canvas[1] >= 0 && canvas[2] <= size.width + 0.5 && canvas[3] <= size.height + 0.5, `${what}: the game runs off the screen`);
+  };
+  await phone.tap("MenuPanel.OnStartGame");
+  await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
+  await whole("landscape at the start");
+  for (const [size, what] of [[portrait, "turned to portrait mid-game"], [landscape, "back to landscape"], [portrait, "portrait again"]]) {
+    await phone.page.setViewportSize(size);
+    await phone.wait(300);
+    await whole(what);
+  }
+  await phone.shot("rotated.png");
   assert.deepEqual(phone.problems, []);
 });

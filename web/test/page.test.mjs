@@ -253,7 +253,7 @@ test("a tampered stored value is not trusted: the game starts fresh", async (t) 
   // The record it could not trust is kept aside in the page's storage, as the desktop keeps it
   // in a file beside the save.
   const items = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
-  const kept = Object.keys(items).filter((k) => /^qorb-page:useInfo-untrusted-\d+\.json$/.test(k));
+  const kept = Object.keys(items).filter((k) => /^qorb-page:useInfo-untrusted-[0-9a-f-]+\.json$/.test(k));
   assert.equal(kept.length, 1, `the untrusted record is not kept aside: ${Object.keys(items)}`);
   assert.match(items[kept[0]], /"MyScorce":999999/);
   assert.deepEqual(problems, []);
@@ -333,7 +333,7 @@ async function openStored(record) {
   await open();
   const template = (await dump()).record;
   const items = await page.evaluate((v) => window.qorbStorageItems("useInfo", v), JSON.stringify({ ...template, ...record }));
-  await page.goto(server.url + "assets/manifest.json");  // the same origin, with no game running
+  await page.goto(server.url + "files.json");  // the same origin, with no game running
   await page.evaluate((items) => {
     localStorage.clear();
     for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
