@@ -238,6 +238,7 @@ test("turning the phone keeps the board whole, before and during a game", async 
     await phone.page.setViewportSize(size);
     await phone.wait(300);
     await whole(what);
+    if (size === landscape) await phone.shot("rotated-landscape.png");
   }
   await phone.shot("rotated.png");
   assert.deepEqual(phone.problems, []);
