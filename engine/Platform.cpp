@@ -10,15 +10,16 @@
 #include <cstring>
 #include <random>
 
+#include "engine/ClassWide.h"
 #include "engine/World.h"
 
 namespace engine {
 
 RuntimePlatform Application::platform = RuntimePlatform::Desktop;
 NetworkReachability Application::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-int Application::targetFrameRate = 60;
-bool Application::multiTouchEnabled = false;
-bool Application::quitRequested = false;
+QORB_CLASSWIDE(Application::targetFrameRate, 60);
+QORB_CLASSWIDE(Application::multiTouchEnabled, false);
+QORB_CLASSWIDE(Application::quitRequested, false);
 std::function<bool(int, int, int, int, std::vector<std::uint32_t>&)> Application::capturePixels;
 Application::PictureWriter Application::savePng;
 Application::PictureWriter Application::saveJpeg;
@@ -28,10 +29,6 @@ namespace {
 std::string& DataDir() {
     static std::string dir;
     return dir;
-}
-std::vector<std::string>& LogLines() {
-    static std::vector<std::string> lines;
-    return lines;
 }
 }  // namespace
 
@@ -125,14 +122,16 @@ void Application::TellPlayer(const std::string& text) {
     if (tellPlayer) tellPlayer(text);
 }
 
+QORB_CLASSWIDE(Debug::lines_);
+
 void Debug::Log(const std::string& line) {
-    auto& lines = LogLines();
+    auto& lines = lines_;
     if (lines.size() >= 4000) lines.erase(lines.begin(), lines.begin() + 1000);
     lines.push_back(line);
     static const bool echo = std::getenv("QORB_LOG") != nullptr;
     if (echo) std::fprintf(stderr, "%s\n", line.c_str());
 }
-const std::vector<std::string>& Debug::Lines() { return LogLines(); }
-void Debug::Clear() { LogLines().clear(); }
+const std::vector<std::string>& Debug::Lines() { return lines_; }
+void Debug::Clear() { lines_.clear(); }
 
 }  // namespace engine

@@ -16,7 +16,9 @@ bool PlatformFromName(const std::string& name, RuntimePlatform& out);
 
 class Application {
 public:
-    // The desktop build is Desktop; tests may set any platform.
+    // The desktop build is Desktop; tests may set any platform. The platform and the network are
+    // the device's: a fresh start of the game keeps them (engine/ClassWide.h), as it keeps the
+    // data folder and the hooks below, which the program sets up before the game starts.
     static RuntimePlatform platform;
     static NetworkReachability internetReachability;
     static int targetFrameRate;
@@ -67,6 +69,9 @@ public:
     static void Log(const std::string& line);
     static const std::vector<std::string>& Lines();
     static void Clear();
+
+private:
+    static std::vector<std::string> lines_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/ClassWide.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
@@ -434,38 +435,34 @@ void PreferenceStore::DeleteAll() {
     entries_.clear();
 }
 
-namespace {
-std::unique_ptr<PreferenceStore>& Global() {
-    static std::unique_ptr<PreferenceStore> store;
-    return store;
-}
-}  // namespace
+// A fresh start closes the store as Close does.
+QORB_CLASSWIDE(PlayerPrefs::store_);
 
 std::function<std::unique_ptr<PreferenceStore>(const std::string&)> PlayerPrefs::factory;
 
 void PlayerPrefs::Open(const std::string& filePath) {
-    Global().reset();  // its writes land and its lock goes before the new store takes one
-    Global() = factory ? factory(filePath) : std::make_unique<PreferenceStore>(filePath);
-    Global()->Load();
+    store_.reset();  // its writes land and its lock goes before the new store takes one
+    store_ = factory ? factory(filePath) : std::make_unique<PreferenceStore>(filePath);
+    store_->Load();
 }
 PreferenceStore& PlayerPrefs::Store() {
-    if (!Global()) Open(Application::persistentDataPath() + "/prefs.json");
-    return *Global();
+    if (!store_) Open(Application::persistentDataPath() + "/prefs.json");
+    return *store_;
 }
-void PlayerPrefs::Close() { Global().reset(); }
+void PlayerPrefs::Close() { store_.reset(); }
 bool PlayerPrefs::SaveIfChanged() {
-    if (!Global()) return true;
-    Global()->Flush();
-    if (!Global()->dirty()) return true;
-    return Global()->Save();
+    if (!store_) return true;
+    store_->Flush();
+    if (!store_->dirty()) return true;
+    return store_->Save();
 }
 void PlayerPrefs::CommitChanges() {
-    if (!Global()) return;
-    Global()->Commit();
-    Global()->ReportWrites();
+    if (!store_) return;
+    store_->Commit();
+    store_->ReportWrites();
 }
 void PlayerPrefs::WaitForWrites() {
-    if (Global()) Global()->Flush();
+    if (store_) store_->Flush();
 }
 
 }  // namespace engine

@@ -134,6 +134,9 @@ public:
     // Forgets the open store (tests, tools) after its writes under way; the next use opens the
     // default file again.
     static void Close();
+
+private:
+    static std::unique_ptr<PreferenceStore> store_;  // the open store, or none
 };
 
 }  // namespace engine

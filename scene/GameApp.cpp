@@ -43,7 +43,6 @@ void GameApp::ResetGameStatics() {
     GetPosition::ResetStatics();
     boardlinks::ResetStandIns();
     InitScript::ResetForTests();
-    engine::Debug::Clear();
 }
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/ClassWide.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -118,6 +121,33 @@ TEST(ClassWide, InitializersRunAgainInTheOrderOfTheStart) {
     gSeed = 7;
     engine::classwide::ResetAll();
     EXPECT_EQ(Probe::firstSeed, 7);
+}
+
+// The engine's own process state goes with the fields: the open preference store closes as a
+// process that ends without saving leaves it, the log starts empty, no quit is asked; what the
+// program set up (the data folder, the platform) stays.
+TEST(ClassWide, EngineStateOfAProcessGoesTheDeviceStays) {
+    support::TempDir dir("classwide");
+    engine::Application::SetPersistentDataPath(dir.path());
+    engine::Application::platform = engine::RuntimePlatform::Android;
+    engine::PlayerPrefs::Open(dir / "prefs.json");
+    engine::PlayerPrefs::SetString("kept", "1");
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    engine::PlayerPrefs::SetString("unsaved", "1");
+    engine::Debug::Log("a line of the last run");
+    engine::Application::Quit();
+
+    engine::classwide::ResetAll();
+
+    EXPECT_TRUE(engine::Debug::Lines().empty());
+    EXPECT_FALSE(engine::Application::quitRequested);
+    EXPECT_EQ(engine::Application::platform, engine::RuntimePlatform::Android);
+    EXPECT_EQ(engine::Application::persistentDataPath(), dir.path());
+    // The next use opens the data folder's file again, as saved.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("kept"), "1");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("unsaved"));
+    engine::PlayerPrefs::Close();
+    engine::Application::platform = engine::RuntimePlatform::Desktop;
 }
 
 }  // namespace
