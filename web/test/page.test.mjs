@@ -193,14 +193,25 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
   d = await until((d) => d.score > 0 && !d.flags.isMergeing, "a merge that scores", 10);
   await shot("game.png");
   await shownAsDrawn("play after a merge");
-  if (d.panels.includes("BigNumPanel")) {
-    // A chain reached a milestone: its celebration is a dialog of its own, closed by touch.
-    await page.waitForTimeout(1500);
-    await shot("milestone.png");
-    await shownAsDrawn("the milestone celebration");
-    await tapControl("BigNumPanel.OnResume");
+  // A chain that reaches a milestone opens its celebration a moment after the merge has settled:
+  // a dialog of its own, closed by touch. Play is going on once it has stayed so for a second.
+  const playing = (d) => d.status === "RUN" && !d.flags.isMergeing && d.panels.join() === "GamePanel";
+  for (let tries = 0, celebrations = 0; ; tries++) {
+    assert.ok(tries < 20, "play never settled for a second");
+    d = await until((d) => playing(d) || d.panels.includes("BigNumPanel"), "play going on", 10);
+    if (d.panels.includes("BigNumPanel")) {
+      await page.waitForTimeout(1500);
+      if (celebrations++ === 0) {
+        await shot("milestone.png");
+        await shownAsDrawn("the milestone celebration");
+      }
+      await tapControl("BigNumPanel.OnResume");
+      continue;
+    }
+    await page.waitForTimeout(1000);
+    d = await dump();
+    if (playing(d)) break;
   }
-  d = await until((d) => d.status === "RUN" && !d.flags.isMergeing && d.panels.join() === "GamePanel", "play going on", 10);
   const played = d;
 
   // Hidden (a tab switched, a phone locked): the game pauses and is stored.
