@@ -24,7 +24,7 @@ fi
 build=${QORB_FUZZ_BUILD:-$root/build/fuzz}
 cxx=${CXX_FUZZ:-clang++-14}
 if ! command -v "$cxx" >/dev/null; then
-  echo "fuzz: $cxx not found (bash tools/setup.sh installs clang-14)" >&2
+  echo "fuzz: $cxx not found (bash tools/setup.sh test installs clang-14)" >&2
   exit 1
 fi
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds the game and starts it. Options are passed on (try --help).
+# Installs what playing needs on a fresh machine (only that: the test tools come with
+# tools/test.sh), builds the game and starts it. Options are passed on (try --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh play
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=OFF -DQORB_BENCH=OFF >/dev/null
 cmake --build build/release -j"$jobs" --target qorb-block

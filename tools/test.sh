@@ -4,7 +4,7 @@
 # optimiser and a different allocator can bring out faults the sanitizer build hides.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQORB_SANITIZE=ON -DQORB_BENCH=OFF
 cmake --build build/asan -j"$jobs"
