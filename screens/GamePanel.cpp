@@ -1,7 +1,6 @@
 #include "screens/GamePanel.h"
 
 #include <cmath>
-#include <charconv>
 
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
@@ -220,15 +219,12 @@ void GamePanel::Update() {
     if (engine::Input::GetKeyDown(engine::Key::Pause) && GameMain::main && GameMain::main->status == PLAYSTATUS::RUN)
         OnPause();
     float dt = engine::Time::deltaTime();
-    // Frame rate.
+    // Frame rate, in whole frames a second ("60 fps"): the digits after the point change every
+    // second and tell a player nothing.
     time += dt;
     count += 1;
     if (time >= 1) {
-        if (auto* t = text.Get()) {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(count) / time);
-            t->text.assign(buf, r.ptr);
-        }
+        if (auto* t = text.Get()) t->text = std::to_string(std::lround(static_cast<float>(count) / time)) + " fps";
         time = 0;
         count = 0;
     }

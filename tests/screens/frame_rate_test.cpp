@@ -1,4 +1,5 @@
-// The in-game panel's frame-rate readout: built hidden, and kept current for when it is shown.
+// The in-game panel's frame-rate readout: built hidden, kept current for when it is shown, and
+// in whole frames a second.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,5 +18,6 @@ TEST(FrameRate, TheReadoutIsHiddenInAGameAndStillCounts) {
     engine::Text* readout = panel->text.Get();
     ASSERT_NE(readout, nullptr);
     EXPECT_FALSE(readout->object()->activeSelf());
-    EXPECT_FALSE(readout->text.empty()) << "the panel keeps the figure current for when it is shown";
+    // Fixed 1/60 s frames: sixty a second, told as a player reads it, not as "60.000004".
+    EXPECT_EQ(readout->text, "60 fps") << "the panel keeps the figure current for when it is shown";
 }
