@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/Files.h"
+#include "engine/Input.h"
 #include "engine/Json.h"
 #include "host/MessageCodes.h"
 #include "host/OnlineParams.h"
@@ -80,11 +81,19 @@ bool DesktopHost::TakeNotice(std::string& text) {
     return true;
 }
 
-void DesktopHost::Notice(const std::string& text) {
-    notices_.push_back(text);
+void DesktopHost::Notice(const std::string& shown, const std::string& printed) {
+    notices_.push_back(shown);
     if (notices_.size() > 16) notices_.pop_front();
-    engine::Debug::Log("host: " + text);
-    if (config_.print) std::printf("%s\n", text.c_str()), std::fflush(stdout);
+    engine::Debug::Log("host: " + printed);
+    if (config_.print) std::printf("%s\n", printed.c_str()), std::fflush(stdout);
+}
+
+bool DesktopHost::PlayerActed() {
+    const engine::InputSnapshot& in = engine::Input::Current();
+    if (in.mouseUp || in.backKey || !in.keysDown.empty()) return true;
+    for (const engine::Touch& t : in.touches)
+        if (t.phase == engine::TouchPhase::Ended) return true;
+    return false;
 }
 
 void DesktopHost::Warn(const std::string& text) {
@@ -284,22 +293,28 @@ std::string DesktopHost::Share(const std::string& msg) {
         }
     }
     if (img.empty() || !engine::files::IsFile(img)) {
-        Notice("Nothing to share: the screenshot " + (img.empty() ? std::string("was not named") : img + " was not found") + ".");
+        Notice("Nothing to share: the screenshot was not made.",
+               "Nothing to share: the screenshot " + (img.empty() ? std::string("was not named") : img + " was not found") + ".");
         return {};
     }
     std::string dir = config_.dataDir + "/shared";
     engine::files::CreateDirectories(dir);
-    std::string base = dir + "/qorb-block-" + Now("%Y%m%d-%H%M%S");
-    std::string dest = base + ".png";
-    for (int n = 2; engine::files::Exists(dest); ++n) dest = base + "-" + std::to_string(n) + ".png";
+    std::string base = "qorb-block-" + Now("%Y%m%d-%H%M%S");
+    std::string name = base + ".png";
+    for (int n = 2; engine::files::Exists(dir + "/" + name); ++n) name = base + "-" + std::to_string(n) + ".png";
+    std::string dest = dir + "/" + name;
     std::string copyError;
     if (!engine::files::CopyFile(img, dest, &copyError)) {
-        Notice("Sharing failed: cannot copy the screenshot to " + dest + " (" + copyError + ").");
+        Notice("Sharing failed: the screenshot could not be saved (" + copyError + ").",
+               "Sharing failed: cannot copy the screenshot to " + dest + " (" + copyError + ").");
         return {};
     }
     std::string txt = dest.substr(0, dest.size() - 4) + ".txt";
     WriteAtomically(txt, text + "\n");
-    Notice("Shared: the screenshot is saved as " + dest);
+    // The whole path seldom fits on the screen: there the file goes by its name in the data
+    // folder, which the start's first line names.
+    Notice("Shared: the screenshot is saved in the data folder as shared/" + name,
+           "Shared: the screenshot is saved as " + dest);
     return {};
 }
 
@@ -329,6 +344,10 @@ std::string DesktopHost::Native(int code, const std::string& msg) {
                 line["raw"] = msg;
             }
             AppendLine("notifications.log", engine::json::Dump(line));
+            if (PlayerActed())
+                Notice("Reminders cannot be set on the desktop; come back to play any time.",
+                       "Daily reminder: a desktop shows no reminders; it is noted in " + config_.dataDir +
+                           "/notifications.log");
             return {};
         }
         case NativeCodes::TN_REQUEST_LOCALNOTICE: Post(Bridge::Native, std::to_string(NativeCodes::IG_GRANTEDNOTIFICATION) + ",true"); return {};

@@ -9,13 +9,16 @@
 // - Share copies the screenshot the game took into the data folder's "shared" folder, with its
 //   text beside it, and tells the player where.
 // - The reminder notification and the analytics events are appended to notifications.log and
-//   analytics.log in the data folder, one JSON object a line.
+//   analytics.log in the data folder, one JSON object a line. A desktop shows no reminders: a
+//   player who asks for one (a press or a key in the frame that asks) is told so; the reminder
+//   the menu schedules on its own at every start is noted without a word.
 // - The online parameters come from a JSON settings file (online_params.json in the data
 //   folder unless another is named): {"vuzudo_data": {"ngsTim": 60, ...}, "TN_ShareLink": "..."},
 //   read by host/OnlineParams. When the file is absent (the usual case) the defaults answer
 //   quietly; when it cannot be used, or a member of it, one line on stderr says why.
 // What the host has to tell the player is queued as notices; the window shows them over the
-// game, and they are printed too.
+// game in a line or two (a file by its name in the data folder), and they are printed too, in
+// full (a file by its whole path).
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -40,8 +43,12 @@ public:
     // Shown as a notice.
     void TellPlayer(const std::string& text) override { Notice(text); }
 
-    // The next message for the player, if any.
+    // The next message for the player, if any, in its short form for the screen.
     bool TakeNotice(std::string& text);
+
+    // Whether the player did something in this frame (a press, a click or a key): what the game
+    // asks of the host now, the player asked for.
+    static bool PlayerActed();
 
     // The language the host reports, in the form for the platform the game runs as now.
     std::string DeviceLanguage() const;
@@ -72,7 +79,9 @@ public:
 private:
     std::string Native(int code, const std::string& msg);
     std::string Ads(int code, const std::string& msg);
-    void Notice(const std::string& text);
+    void Notice(const std::string& text) { Notice(text, text); }
+    // `shown` on the screen, `printed` on stdout.
+    void Notice(const std::string& shown, const std::string& printed);
     void Warn(const std::string& text);  // printed once per distinct text
     void AppendLine(const std::string& file, const std::string& jsonLine);
     void UploadScore(const std::string& msg);

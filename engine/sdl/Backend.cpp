@@ -70,6 +70,9 @@ struct Backend::Impl {
     PresentedFrame shown;  // what the window shows, to skip frames that would look the same
     std::string toast;
     Uint64 toastStart = 0, toastEnd = 0;
+    std::string toastLines;            // the toast with FitToast's breaks in its long words
+    float toastPx = 0, toastBoxH = 0;  // FitToast's type size and box height
+    int toastFitW = -1, toastFitH = -1;  // the game area they were fitted at
     Uint64 lastPresent = 0;
     long long presented = 0;
     int frameRateToggles = 0;
@@ -159,19 +162,82 @@ struct Backend::Impl {
         }
         float fade = std::min({1.0f, (now - toastStart) / 200.0f, (toastEnd - now) / 400.0f});
         float u = static_cast<float>(area.w) / 720.0f;
+        FitToast(u);
         DrawItem box;
-        box.center = {area.w / 2.0f, area.h - 150 * u};
-        box.size = {area.w * 0.9f, 120 * u};
+        box.size = {area.w * 0.9f, toastBoxH};
+        box.center = {area.w / 2.0f, area.h - 90 * u - toastBoxH / 2};
         box.color = Color(0.05f, 0.05f, 0.08f, 0.85f * fade);
         DrawItem text;
         text.kind = DrawItem::Kind::Text;
         text.center = box.center;
         text.size = {box.size.x - 40 * u, box.size.y - 20 * u};
-        text.text = toast;
-        text.fontPx = 26 * u;
+        text.text = toastLines;
+        text.fontPx = toastPx;
         text.wrap = true;
         text.color = Color(1, 1, 1, fade);
         renderer->DrawOver({box, text}, area);
+    }
+
+    // The toast's lines, type size and box height at this game area: the text wraps inside the
+    // box, a word wider than the box (a file's whole path) is broken after one of its slashes,
+    // or else where it must, the box grows with the lines up to a third of the screen, and a
+    // text with more lines than that is set smaller until it fits. Nothing of it is cut off.
+    void FitToast(float u) {
+        if (toastFitW == area.w && toastFitH == area.h) return;
+        toastFitW = area.w;
+        toastFitH = area.h;
+        const float textW = area.w * 0.9f - 40 * u, maxH = area.h / 3.0f - 20 * u;
+        float px = 26 * u;
+        int h = 0;
+        toastLines = toast;
+        for (int i = 0; i < 12 && fonts; ++i) {
+            int q = QuantizeFontPx(px), w = 0;
+            if (q <= 0) break;
+            float scale = px / static_cast<float>(q);
+            const int wrap = static_cast<int>(textW / scale);
+            toastLines = BreakLongWords(toast, q, wrap);
+            fonts->Measure(toastLines, q, false, wrap, w, h);
+            h = static_cast<int>(std::ceil(h * scale));
+            if (h <= maxH || px <= 12 * u) break;
+            px *= 0.85f;
+        }
+        toastPx = px;
+        toastBoxH = std::max(120 * u, h + 36 * u);
+    }
+
+    // `text` with a line break inside each word wider than `wrap` pixels at `px`: after the
+    // last slash that keeps the piece within the width, else after the last character that does.
+    std::string BreakLongWords(const std::string& text, int px, int wrap) {
+        auto width = [&](const std::string& piece) {
+            int w = 0, h = 0;
+            fonts->Measure(piece, px, false, 0, w, h);
+            return w;
+        };
+        std::string out;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t end = text.find_first_of(" \n", i);
+            if (end == std::string::npos) end = text.size();
+            std::string word = text.substr(i, end - i);
+            while (!word.empty() && width(word) > wrap) {
+                std::size_t cut = 0, slash = 0;  // the longest pieces that fit: any, and one ending in '/'
+                for (std::size_t k = 1; k < word.size(); ++k) {
+                    if ((static_cast<unsigned char>(word[k]) & 0xC0) == 0x80) continue;  // inside a character
+                    if (width(word.substr(0, k)) > wrap) break;
+                    cut = k;
+                    if (word[k - 1] == '/') slash = k;
+                }
+                if (slash > 0) cut = slash;
+                if (cut == 0) break;  // not one character fits: it stands as it is
+                out += word.substr(0, cut);
+                out += '\n';
+                word.erase(0, cut);
+            }
+            out += word;
+            if (end < text.size()) out += text[end];
+            i = end + 1;
+        }
+        return out;
     }
 };
 
@@ -493,6 +559,7 @@ bool Backend::TakeFrameRateToggle() {
 void Backend::ShowToast(const std::string& text, double seconds) {
     Impl& m = *impl_;
     m.toast = text;
+    m.toastFitW = m.toastFitH = -1;
     m.toastStart = SDL_GetTicks64();
     m.toastEnd = m.toastStart + static_cast<Uint64>(std::max(0.5, seconds) * 1000);
 }

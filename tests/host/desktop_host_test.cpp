@@ -13,6 +13,8 @@
 #include "engine/Engine.h"
 #include "host/DesktopHost.h"
 #include "persistence/Localization.h"
+#include "persistence/GameUser.h"
+#include "scene/GameApp.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -200,9 +202,11 @@ TEST_F(HostFixture, ShareCopiesTheScreenshotAndTellsWhere) {
     h.Invoke(Bridge::Native, TavrelNative::TN_SHOWSHARE, msg);
     std::string notice;
     ASSERT_TRUE(h.TakeNotice(notice));
-    auto pos = notice.find(dir + "/shared/");
-    ASSERT_NE(pos, std::string::npos) << notice;
-    std::string copy = notice.substr(pos);
+    // On the screen the copy goes by its name in the data folder: a whole path seldom fits there.
+    const std::string said = "Shared: the screenshot is saved in the data folder as shared/qorb-block-";
+    ASSERT_EQ(notice.rfind(said, 0), 0u) << notice;
+    EXPECT_EQ(notice.find(dir), std::string::npos) << notice;
+    std::string copy = dir + "/" + notice.substr(notice.rfind(' ') + 1);
     std::ifstream in(copy);
     std::string bytes;
     in >> bytes;
@@ -211,11 +215,58 @@ TEST_F(HostFixture, ShareCopiesTheScreenshotAndTellsWhere) {
     std::string raw = "{    \"text\": \"say \"hi\",    \"imgPath\": \"" + dir + "/share.png\"}";
     h.Invoke(Bridge::Native, TavrelNative::TN_SHOWSHARE, raw);
     ASSERT_TRUE(h.TakeNotice(notice));
-    EXPECT_NE(notice.find("/shared/"), std::string::npos) << notice;
+    EXPECT_EQ(notice.rfind(said, 0), 0u) << notice;
     // A missing screenshot is said so.
     h.Invoke(Bridge::Native, TavrelNative::TN_SHOWSHARE, "{    \"text\": \"x\",    \"imgPath\": \"" + dir + "/gone.png\"}");
     ASSERT_TRUE(h.TakeNotice(notice));
-    EXPECT_NE(notice.find("not found"), std::string::npos);
+    EXPECT_EQ(notice, "Nothing to share: the screenshot was not made.");
+}
+
+// The daily reminder on the desktop, in the real game: the one the menu schedules by itself at
+// start is noted without a word; one the player asks for (the menu settings' row, the pause
+// dialog's control) is noted too, and the player is told in a line that a desktop shows none.
+TEST_F(HostFixture, AReminderThePlayerAsksForIsAnsweredOnScreen) {
+    DesktopHost h = Make();
+    scene::GameAppOptions o;
+    o.dataDir = dir;
+    o.host = &h;
+    o.seed = 3;
+    o.storedUser = [](GameUser& u) { u.guideStep = 6; };  // past the tutorial
+    scene::GameApp app(o);
+    auto logged = [&] {
+        std::istringstream lines(Read("notifications.log"));
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) ++n;
+        return n;
+    };
+    const std::string told = "Reminders cannot be set on the desktop; come back to play any time.";
+    std::string notice;
+    app.RunFor(2);
+    EXPECT_EQ(logged(), 1) << "the menu schedules the reminder at start";
+    EXPECT_FALSE(h.TakeNotice(notice)) << notice;
+
+    ASSERT_TRUE(app.Press("MenuPanel.OnSettings"));
+    app.RunFor(1);
+    ASSERT_TRUE(app.Press("SettingsPanel.OnReminder"));
+    app.RunFor(0.2);
+    EXPECT_EQ(logged(), 2);
+    ASSERT_TRUE(h.TakeNotice(notice));
+    EXPECT_EQ(notice, told);
+
+    ASSERT_TRUE(app.Press("SettingsPanel.OnClose"));
+    app.RunFor(1);
+    ASSERT_TRUE(app.Press("MenuPanel.OnStartGame"));
+    app.RunFor(1);
+    app.TapBoard(scene::GameApp::CellCentre(4, 0));
+    app.RunFor(1);
+    ASSERT_TRUE(app.Press("GamePanel.OnPause"));
+    app.RunFor(1);
+    ASSERT_TRUE(app.Press("PausePanel.RequestLocalNotice"));
+    app.RunFor(0.2);
+    EXPECT_EQ(logged(), 3);
+    ASSERT_TRUE(h.TakeNotice(notice));
+    EXPECT_EQ(notice, told);
+    EXPECT_FALSE(h.TakeNotice(notice)) << notice;
 }
 
 TEST_F(HostFixture, NotificationsAndAnalyticsAreAppendedToTheirFiles) {

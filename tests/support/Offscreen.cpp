@@ -1,7 +1,11 @@
 #include "support/Offscreen.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <utility>
+
+#include "engine/Platform.h"
 
 namespace support {
 
@@ -34,6 +38,28 @@ std::unique_ptr<scene::GameApp> GameOn(engine::sdl::Backend& backend, scene::Gam
     auto app = std::make_unique<scene::GameApp>(std::move(options));
     backend.Attach(app->world());
     return app;
+}
+
+std::vector<std::uint32_t> OnScreen() {
+    std::vector<std::uint32_t> out;
+    SDL_Window* w = nullptr;  // the one window there is: each test stops its backend
+    for (Uint32 id = 1; id < 4096 && !w; ++id) w = SDL_GetWindowFromID(id);
+    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+    SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0) : nullptr;
+    if (!c) return out;
+    for (int y = 0; y < c->h; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < c->w; ++x) out.push_back(row[x] >> 8);
+    }
+    SDL_FreeSurface(c);
+    return out;
+}
+
+std::vector<std::uint32_t> DrawnAfresh(int width, int height) {
+    std::vector<std::uint32_t> rgba;
+    if (!engine::Application::capturePixels || !engine::Application::capturePixels(0, 0, width, height, rgba)) return {};
+    for (auto& p : rgba) p >>= 8;
+    return rgba;
 }
 
 }  // namespace support

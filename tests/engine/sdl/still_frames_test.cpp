@@ -30,29 +30,6 @@ SDL_Window* OnlyWindow() {
     return nullptr;
 }
 
-// The window's surface as 0xRRGGBB pixels: the last frame presented.
-std::vector<std::uint32_t> OnScreen() {
-    std::vector<std::uint32_t> out;
-    SDL_Window* w = OnlyWindow();
-    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
-    SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0) : nullptr;
-    if (!c) return out;
-    for (int y = 0; y < c->h; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-        for (int x = 0; x < c->w; ++x) out.push_back(row[x] >> 8);
-    }
-    SDL_FreeSurface(c);
-    return out;
-}
-
-// The game drawn afresh now, as 0xRRGGBB pixels.
-std::vector<std::uint32_t> Fresh(int w, int h) {
-    std::vector<std::uint32_t> rgba;
-    if (!engine::Application::capturePixels || !engine::Application::capturePixels(0, 0, w, h, rgba)) return {};
-    for (auto& p : rgba) p >>= 8;
-    return rgba;
-}
-
 // A small scene under the backend: a camera, a world sprite, and a canvas with a picture and a
 // text; each case changes one thing about how it looks.
 struct LookChange {
@@ -109,7 +86,7 @@ TEST_P(OneChange, IsPresentedAndThenShownAsADrawGivesIt) {
     EXPECT_EQ(untilStill(), 0) << "a still scene";
     GetParam().apply(spriteObj, image, text, cam);
     EXPECT_GT(untilStill(), 0) << "the change is presented";
-    std::vector<std::uint32_t> shown = OnScreen(), fresh = Fresh(b.screenWidth(), b.screenHeight());
+    std::vector<std::uint32_t> shown = support::OnScreen(), fresh = support::DrawnAfresh(b.screenWidth(), b.screenHeight());
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(shown == fresh) << "the window does not show what the scene looks like now";
     b.Stop();
@@ -176,7 +153,7 @@ protected:
         return backend.framesPresented() - before;
     }
     void ExpectShownIsFresh(const char* stage) {
-        std::vector<std::uint32_t> shown = OnScreen(), fresh = Fresh(backend.screenWidth(), backend.screenHeight());
+        std::vector<std::uint32_t> shown = support::OnScreen(), fresh = support::DrawnAfresh(backend.screenWidth(), backend.screenHeight());
         ASSERT_FALSE(shown.empty());
         ASSERT_EQ(shown.size(), fresh.size()) << stage;
         std::size_t differ = 0;
