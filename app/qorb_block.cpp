@@ -5,12 +5,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/KeyboardPlay.h"
 #include "app/StateDump.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/KeySwipes.h"
 #include "host/DesktopHost.h"
@@ -33,7 +35,9 @@ F3 shows the frame rate).
 Options:
   --data DIR            data folder for the save, leaderboard, shares and logs
                         (default: $QORB_DATA, else $XDG_DATA_HOME/qorb-block,
-                        else ~/.local/share/qorb-block)
+                        else ~/.local/share/qorb-block; with --headless and
+                        neither --data nor $QORB_DATA, a throw-away folder
+                        removed at the end, so the player's save is not touched)
   --language CODE       the device language the host reports, as a locale
                         (fr_FR, pt-BR, zh_TW, ja ...); default: the OS locale
   --platform NAME       Desktop (default), Android, IPhone or Editor
@@ -44,7 +48,8 @@ Options:
   --fullscreen          fill the screen (the game keeps its portrait shape)
   --screenshot SECONDS  after SECONDS write a screenshot and quit
   --screenshot-file F   where the screenshot goes (default: screenshot.png in
-                        the data folder)
+                        the data folder; in the current folder when the data
+                        folder is a throw-away one)
   --quit-after SECONDS  quit after SECONDS (the game saves as on closing)
   --headless            no window: run the game at fixed 1/60 s frames without
                         a display (stops after --screenshot or --quit-after,
@@ -159,6 +164,28 @@ bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
     return true;
 }
 
+// Whether $QORB_DATA names the data folder.
+bool EnvironmentNamesData() {
+    const char* d = std::getenv("QORB_DATA");
+    return d && *d;
+}
+
+// A data folder of this run alone, removed with everything in it when the run ends.
+class ThrowAwayFolder {
+public:
+    ThrowAwayFolder() = default;
+    ThrowAwayFolder(const ThrowAwayFolder&) = delete;
+    ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
+    ~ThrowAwayFolder() {
+        if (!dir_.empty()) engine::files::RemoveAll(dir_);
+    }
+    // The new folder, or "" when none could be made.
+    const std::string& Make() { return dir_ = engine::files::MakeTempDirectory("qorb-block"); }
+
+private:
+    std::string dir_;
+};
+
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
@@ -207,13 +234,27 @@ int main(int argc, char** argv) {
         }
         engine::Application::platform = p;
     }
+    // A headless run (a screenshot, a check, a script) is not the player's game: unless a data
+    // folder is named, it plays in a throw-away one. Reading and rewriting the player's save
+    // from it would show their board instead of a fresh game, schedule reminders and store
+    // leaderboard entries in their name, and meet the lock of a window that is open on it.
+    const bool throwAway = o.headless && o.data.empty() && !EnvironmentNamesData();
+    ThrowAwayFolder scratch;
+    if (throwAway) {
+        o.data = scratch.Make();
+        if (o.data.empty()) {
+            std::fprintf(stderr, "qorb-block: cannot make a throw-away data folder; give one with --data DIR\n");
+            return 1;
+        }
+    }
     if (!o.data.empty()) engine::Application::SetPersistentDataPath(o.data);
     const std::string dataDir = engine::Application::persistentDataPath();
     if (o.seed) {
         engine::Random::InitState(*o.seed);
         engine::Rng::SetSeedOverride(*o.seed);
     }
-    if (o.screenshotFile.empty()) o.screenshotFile = dataDir + "/screenshot.png";
+    if (o.screenshotFile.empty())
+        o.screenshotFile = throwAway ? std::filesystem::absolute("screenshot.png").string() : dataDir + "/screenshot.png";
 
     host::DesktopHost::Config hc;
     hc.dataDir = dataDir;
@@ -240,7 +281,11 @@ int main(int argc, char** argv) {
         host::Host::SetCurrent(nullptr);
         return 1;
     }
-    std::printf("Qorb Block: data in %s\n", dataDir.c_str());
+    if (throwAway)
+        std::printf("Qorb Block: data in %s (a throw-away folder, removed at the end; --data DIR keeps it)\n",
+                    dataDir.c_str());
+    else
+        std::printf("Qorb Block: data in %s\n", dataDir.c_str());
     std::fflush(stdout);
     if (o.verbose) {
         std::fprintf(stderr, "qorb-block: assets in %s; game area %dx%d\n", engine::Resources::AssetsDir().c_str(),

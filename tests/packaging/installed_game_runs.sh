@@ -44,4 +44,21 @@ grep -q "assets in $prefix/share/qorb-block" "$work/err" || { cat "$work/err"; f
 # A quiet start: where the data is kept, then the screenshot's path; nothing else on stdout.
 expected=$(printf 'Qorb Block: data in %s\nscreenshot: %s' "$work/data" "$work/shot.png")
 [ "$(cat "$work/out")" = "$expected" ] || { cat "$work/out"; fail "the start printed more than where the data is kept"; }
-echo "installed game ran: $(png_size "$work/shot.png") screenshot"
+
+# Headless without a data folder named: a throw-away one, which it names and removes at the end;
+# the player's own data folder is neither read nor made, and the screenshot goes to the current
+# folder.
+home="$work/home"
+mkdir -p "$home" "$work/here"
+(cd "$work/here" && env -u QORB_ASSETS -u QORB_DATA -u XDG_DATA_HOME HOME="$home" "$prefix/bin/qorb-block" \
+  --headless --seed 3 --screenshot 1 >"$work/out" 2>"$work/err") || {
+  cat "$work/out" "$work/err"
+  fail "the installed game did not run headless without a data folder"
+}
+scratch=$(sed -n 's/^Qorb Block: data in \(.*\) (a throw-away folder, removed at the end; --data DIR keeps it)$/\1/p' "$work/out")
+[ -n "$scratch" ] || { cat "$work/out"; fail "a headless run without --data did not say it plays in a throw-away folder"; }
+[ ! -e "$scratch" ] || fail "the throw-away data folder $scratch is still there"
+[ -z "$(ls -A "$home")" ] || { find "$home"; fail "a headless run wrote into the player's home"; }
+[ "$(png_size "$work/here/screenshot.png")" = 720x1280 ] || fail "no screenshot.png in the current folder"
+grep -qx "screenshot: $work/here/screenshot.png" "$work/out" || { cat "$work/out"; fail "the screenshot's path is not printed"; }
+echo "installed game ran: $(png_size "$work/shot.png") screenshot; headless without --data in $scratch"
