@@ -22,6 +22,7 @@
 #include "scene/AppIcon.h"
 #include "scene/GameApp.h"
 #include "screens/GamePanel.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -203,8 +204,9 @@ std::optional<engine::Vec2> SwipeOrigin(engine::World& world, engine::Object* de
 constexpr int kIconSize = 128;
 
 // The frame-rate readout of the game panel, shown or hidden (it is built hidden).
-void ShowFrameRate(engine::World& world, bool show) {
-    auto* panel = world.FindObjectOfType<GamePanel>(true);
+void ShowFrameRate(bool show) {
+    UIManager* ui = UIManager::selfInstance;
+    GamePanel* panel = ui ? ui->gamePanel.Get() : nullptr;
     if (!panel) return;
     if (engine::Text* t = panel->text.Get()) t->object()->SetActive(show);
 }
@@ -317,7 +319,7 @@ int main(int argc, char** argv) {
     engine::World& world = *worldPtr;
     backend.Attach(world);
     bool showFps = o.fps;
-    ShowFrameRate(world, showFps);
+    ShowFrameRate(showFps);
 
     // Each ends the game the way closing the window does: the game is stored and the save
     // reaches the disk. SIGHUP comes when the terminal the game was started from is closed,
@@ -350,7 +352,7 @@ int main(int argc, char** argv) {
             last = Clock::now();
             continue;
         }
-        while (backend.TakeFrameRateToggle()) ShowFrameRate(world, showFps = !showFps);
+        while (backend.TakeFrameRateToggle()) ShowFrameRate(showFps = !showFps);
         engine::InputSnapshot snap = backend.TakeInput();
         float stroke = keyboard_play::StrokePixels(world);
         swipes.Apply(snap, [&] { return SwipeOrigin(world, demoFalling); }, stroke);

@@ -6,6 +6,7 @@
 #include "scene/DailyScene.h"
 #include "scene/EffectsScene.h"
 #include "scene/HowToPlayScene.h"
+#include "screens/HowToPlayPanel.h"
 #include "scene/PanelsKit.h"
 #include "scene/TutorialScene.h"
 #include "screens/EndPanel.h"
@@ -43,34 +44,26 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     parts.canvas = canvas;
     BoardHooks hooks{gameGo, parts.board.blocks, parts.board.driver};
     parts.panels = BuildPanels(w, canvas, hooks);
-    parts.panels.up = up;
+    parts.panels.layout.GameGo = gameGo;
+    parts.panels.layout.up = up;
+    UIPanels& panels = parts.panels.panels;
 
     // The screens that come with the menu: the daily reward list with the star counter, and the
     // how-to-play page over everything the menu and the settings screen open it from.
-    AddDailyToMenu(w, parts.panels.menu.Get());
-    BuildHowToPlay(w, canvas);
+    AddDailyToMenu(w, panels.meunPanel.Get());
+    panels.howToPlayPanel = BuildHowToPlay(w, canvas);
     BuildEffects(w, parts.board.camera);
 
     engine::Object* uiGo = w.CreateObject("UIManager");
     uiGo->SetActive(false);
     auto* ui = uiGo->AddComponent<UIManager>();
     ui->startUp = &InitScript::InitAll;
-    const PanelSet& p = parts.panels;
-    ui->canvas = p.canvas;
-    ui->meunPanel = p.menu;
-    ui->gamePanel = p.game;
-    ui->pausePanel = p.pause;
-    ui->restartPanel = p.restart;
-    ui->revivePanel = p.revive;
-    ui->endPanel = p.end;
-    ui->settingsPanel = p.settings;
-    ui->TopGO = p.topGO;
-    ui->GameGo = gameGo;
-    ui->HammerBtn = p.hammerBtn;
-    ui->RestartBtn = p.restartBtn;
-    ui->up = up;
     // The hammer, milestone and rating dialogs with the celebration, and the tutorial's hints.
-    BuildTutorialAndDialogs(w, canvas, ui, parts.board.driver, p.game.Get());
+    BuildTutorialAndDialogs(w, canvas, panels, parts.board.driver, panels.gamePanel.Get());
+    // The manager takes every panel and layout object the builders made, as they made them.
+    ui->canvas = parts.panels.canvas;
+    static_cast<UIPanels&>(*ui) = panels;
+    static_cast<UILayout&>(*ui) = parts.panels.layout;
     uiGo->SetActive(true);  // the start-up
 
     ShowSoundIcons(parts.panels, parts.board.driver);

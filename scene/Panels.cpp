@@ -44,7 +44,7 @@ void Caption(World& w, Object* parent, const std::string& key, const std::string
 
 // ---------------------------------------------------------------- menu
 
-MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board, PanelSet& set) {
+MenuPanel* BuildMenu(World& w, Object* canvas, const BoardHooks& board) {
     Object* root = PanelRoot(w, canvas, "MenuPanel");
     AddImage(root, Pictures::Square(), Theme::MenuBg, true);
     auto* anim = AddSwitchAnim(root, Clip::Fade);
@@ -115,7 +115,7 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
 
     // The score at the top, compact enough to stay above the preview on wide screens.
     Object* top = Rect(w, root, "TopGO", kTop, {0, -78}, {330, 130});
-    set.topGO = top;
+    set.layout.TopGO = top;
     Label(w, top, "labScore", "SCORE", kCentre, {0, 50}, {280, 30}, 22, kSoftLight);
     engine::Text* score = Label(w, top, "ScoreText", "0", kCentre, {0, 6}, {320, 62}, 56, Theme::Light);
     // The caption on the left; the number on the right takes six digits at its size and seven a
@@ -135,8 +135,8 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     auto hammer = RoundButton(w, root, "HammerBtn", {1, 1}, {-60, -150}, 84, Theme::Secondary, Pictures::IconHammer(),
                               "GamePanel.OnHammer", [game] { game->OnHammer(); });
     AddHammerButtonLook(w, hammer.root, hammer.image, hammer.icon);
-    set.restartBtn = restart.image;
-    set.hammerBtn = hammer.image;
+    set.layout.RestartBtn = restart.image;
+    set.layout.HammerBtn = hammer.image;
 
     // The start prompt over the board (shown by the menu's start, hidden by the first tap).
     engine::Text* tap = Label(w, root, "TapToStart", "Tap to start", kCentre, {0, -60}, {640, 90}, 54, Theme::Light);
@@ -376,19 +376,20 @@ void AddScreen(engine::Object* canvas, engine::Object* screen) {
 PanelSet BuildPanels(World& w, Object* canvas, const BoardHooks& board) {
     PanelSet set;
     set.canvas = canvas->GetComponent<engine::Canvas>();
-    set.game = BuildGame(w, canvas, board, set);
-    set.menu = BuildMenu(w, canvas, board, set);
-    set.end = BuildEnd(w, canvas);
-    set.pause = BuildPause(w, canvas);
-    set.restart = BuildAsk<RestartPanel>(w, canvas, "RestartPanel", "labRestartTitle", "NEW GAME?", "labRestartAsk",
+    UIPanels& p = set.panels;
+    p.gamePanel = BuildGame(w, canvas, board, set);
+    p.meunPanel = BuildMenu(w, canvas, board);
+    p.endPanel = BuildEnd(w, canvas);
+    p.pausePanel = BuildPause(w, canvas);
+    p.restartPanel = BuildAsk<RestartPanel>(w, canvas, "RestartPanel", "labRestartTitle", "NEW GAME?", "labRestartAsk",
                                          "Your current score\nwill be lost.", "labRestart", "Restart",
                                          Pictures::IconRestart(), "RestartPanel");
-    set.quit = BuildAsk<ReStartPanel>(w, canvas, "ReStartPanel", "labQuitTitle", "QUIT", "labQuitAsk",
+    p.quitPanel = BuildAsk<ReStartPanel>(w, canvas, "ReStartPanel", "labQuitTitle", "QUIT", "labQuitAsk",
                                       "Leave this game and\ngo back to the menu?", "labHome", "Home",
                                       Pictures::IconHome(), "ReStartPanel");
-    set.revive = BuildRevive(w, canvas);
-    set.settings = BuildSettings(w, canvas);
-    set.menu->TapToStart = set.game->object()->Find("TapToStart")->GetComponent<engine::Text>();
+    p.revivePanel = BuildRevive(w, canvas);
+    p.settingsPanel = BuildSettings(w, canvas);
+    p.meunPanel->TapToStart = p.gamePanel->object()->Find("TapToStart")->GetComponent<engine::Text>();
 
     // The preview's caption, left of its plate (which ends at x = -1.5); longer translations
     // grow to the left.
@@ -416,9 +417,9 @@ PanelSet BuildPanels(World& w, Object* canvas, const BoardHooks& board) {
         mask->SetLocalPosition({0, 0, 0});
         mask->SetActive(false);
         set.oldGameMask = mask;
-        set.menu->oldGameMask = mask;
+        p.meunPanel->oldGameMask = mask;
     }
-    set.menu->object()->SetActive(true);
+    p.meunPanel->object()->SetActive(true);
     return set;
 }
 
@@ -427,9 +428,10 @@ void ShowSoundIcons(const PanelSet& set, GameMain* gm) {
     gm->SoundOnSprinte = Pictures::IconSoundOn();
     gm->SoundOffSprite = Pictures::IconSoundOff();
     engine::Sprite now = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
-    if (set.menu && set.menu->SoundImage) set.menu->SoundImage->sprite = now;
-    if (set.pause && set.pause->SoundBtn) set.pause->SoundBtn->sprite = now;
-    if (set.settings && set.settings->SoundImage) set.settings->SoundImage->sprite = now;
+    const UIPanels& p = set.panels;
+    if (p.meunPanel && p.meunPanel->SoundImage) p.meunPanel->SoundImage->sprite = now;
+    if (p.pausePanel && p.pausePanel->SoundBtn) p.pausePanel->SoundBtn->sprite = now;
+    if (p.settingsPanel && p.settingsPanel->SoundImage) p.settingsPanel->SoundImage->sprite = now;
 }
 
 }  // namespace scene

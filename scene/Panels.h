@@ -8,15 +8,8 @@
 //   SettingsPanel
 // Screens added later go after these (AddScreen), so that they show over what opens them.
 #include "engine/Engine.h"
+#include "screens/UIManager.h"
 
-class MenuPanel;
-class GamePanel;
-class PausePanel;
-class RestartPanel;
-class ReStartPanel;
-class EndPanel;
-class RevivePanel;
-class SettingsPanel;
 class GameMain;
 
 namespace scene {
@@ -30,27 +23,19 @@ struct BoardHooks {
     GameMain* gameMain = nullptr;
 };
 
+// What the panels' builder makes: the canvas, the panels and the layout objects the screen
+// manager takes whole, and the mask over the board before the start tap.
 struct PanelSet {
     engine::Ref<engine::Canvas> canvas;
-    engine::Ref<MenuPanel> menu;
-    engine::Ref<GamePanel> game;
-    engine::Ref<PausePanel> pause;
-    engine::Ref<RestartPanel> restart;
-    engine::Ref<ReStartPanel> quit;
-    engine::Ref<EndPanel> end;
-    engine::Ref<RevivePanel> revive;
-    engine::Ref<SettingsPanel> settings;
-    // Layout objects the screen manager moves.
-    engine::Ref<engine::Object> topGO;
-    engine::Ref<engine::Image> hammerBtn, restartBtn;
-    engine::Ref<engine::Object> up;
-    // The mask over the board while the game waits for the start tap (world space).
+    UIPanels panels;
+    UILayout layout;
     engine::Ref<engine::Object> oldGameMask;
 };
 
 // The canvas object (sorted over the world), empty.
 engine::Object* BuildCanvas(engine::World& w);
-// Every panel on `canvas`, bound to its handlers; the menu is the only one shown.
+// Every panel on `canvas`, bound to its handlers; the menu is the only one shown. The dialogs
+// built later (hammer, milestone, rating, how-to-play) are added to its `panels`.
 PanelSet BuildPanels(engine::World& w, engine::Object* canvas, const BoardHooks& board);
 // Puts a screen built later on the canvas, over the panels above.
 void AddScreen(engine::Object* canvas, engine::Object* screen);

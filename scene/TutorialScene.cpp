@@ -12,9 +12,7 @@
 
 namespace scene {
 
-TutorialAndDialogs BuildTutorialAndDialogs(engine::World& w, engine::Object* canvas, UIManager* ui, GameMain* gm,
-                                           GamePanel* gp) {
-    TutorialAndDialogs out;
+void BuildTutorialAndDialogs(engine::World& w, engine::Object* canvas, UIPanels& panels, GameMain* gm, GamePanel* gp) {
     if (canvas) {
         HammerPanel* hammer = BuildHammerPanel(w, canvas);
         AddScreen(canvas, hammer->object());
@@ -22,18 +20,11 @@ TutorialAndDialogs BuildTutorialAndDialogs(engine::World& w, engine::Object* can
         AddScreen(canvas, big.panel->object());
         RatePanel* rate = BuildRatePanel(w, canvas);
         AddScreen(canvas, rate->object());
-        out.hammer = hammer;
-        out.bigNum = big.panel;
-        out.rate = rate;
-        out.celebration = big.celebration;
-        if (ui) {
-            ui->hammerPanel = hammer;
-            ui->bigNumPanel = big.panel;
-            ui->ratePanel = rate;
-        }
+        panels.hammerPanel = hammer;
+        panels.bigNumPanel = big.panel;
+        panels.ratePanel = rate;
     }
     BuildGuideHints(w, gp, gm);
-    return out;
 }
 
 }  // namespace scene

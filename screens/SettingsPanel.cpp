@@ -6,7 +6,7 @@
 #include "presentation/AudioSystem.h"
 #include "screens/DialogFlow.h"
 #include "screens/GamePanel.h"
-#include "screens/ScreenLinks.h"
+#include "screens/HowToPlayPanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/MenuPanel.h"
 #include "screens/NoticeFlow.h"
@@ -103,27 +103,28 @@ void SettingsPanel::OnRank() {
 
 void SettingsPanel::OnHowToPlay() {
     if (isEnd) return;
-    engine::Object* screen = ScreenLinks::HowToPlay(world());
+    auto* ui = UIManager::selfInstance;
+    HowToPlayPanel* screen = ui ? ui->howToPlayPanel.Get() : nullptr;
     if (!screen) return;
     DialogFlow::Click();
-    child_ = engine::Ref<BasePanel>(screen->GetComponentInChildren<BasePanel>(true));
-    NextPanel(screen);
+    child_ = engine::Ref<BasePanel>(screen);
+    NextPanel(screen->object());
 }
 
 void SettingsPanel::OnHome() {
     if (isEnd) return;
     auto* ui = UIManager::selfInstance;
     GamePanel* gp = ui ? ui->gamePanel.Get() : nullptr;
-    engine::Object* quit = ScreenLinks::QuitDialog(world());
+    ReStartPanel* quit = ui ? ui->quitPanel.Get() : nullptr;
     if (!gp || !gp->HoldsGameFor(this) || !quit) return;
     DialogFlow::Click();
     engine::Ref<GamePanel> game(gp);
-    engine::Ref<engine::Object> target(quit);
+    engine::Ref<BasePanel> target(quit);
     NextFunction([this, game, target] {
         object()->SetActive(false);
         auto* g = game.Get();
         auto* t = target.Get();
-        if (g && t) g->PauseForDialog(t->GetComponent<BasePanel>());
+        if (g && t) g->PauseForDialog(t);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/Engine.h"
 
@@ -21,13 +22,60 @@ class RatePanel;
 class RevivePanel;
 class EndPanel;
 class SettingsPanel;
+class ReStartPanel;
+class HowToPlayPanel;
 class KeyBoardListener;
 namespace com::tavrel {
 class TavrelNativeInstance;
 class TavrelAdsInstance;
 }  // namespace com::tavrel
 
-class UIManager : public engine::ComponentOf<UIManager> {
+// Every panel the screen manager holds for the classes that open it, each named once. The scene's
+// builder fills one of these, the manager is made of it (UIManager derives from it, so the fields
+// read as the manager's own), and the screens open one another through the manager's fields.
+struct UIPanels {
+    engine::Ref<MenuPanel> meunPanel;  // the menu; the field name is spelled so
+    engine::Ref<GamePanel> gamePanel;
+    engine::Ref<PausePanel> pausePanel;
+    engine::Ref<RestartPanel> restartPanel;
+    engine::Ref<HammerPanel> hammerPanel;
+    engine::Ref<BigNumPanel> bigNumPanel;
+    engine::Ref<RatePanel> ratePanel;
+    engine::Ref<RevivePanel> revivePanel;
+    engine::Ref<EndPanel> endPanel;
+    // The small settings screen opened by the menu's and the in-game panel's settings controls.
+    engine::Ref<SettingsPanel> settingsPanel;
+    // The quit question (a ReStartPanel) the settings screen's home control opens over a game.
+    engine::Ref<ReStartPanel> quitPanel;
+    // The how-to-play screen the menu and the settings screen open.
+    engine::Ref<HowToPlayPanel> howToPlayPanel;
+
+    // The fields above, for what goes over every panel (a field missing here does not compile).
+    static constexpr auto fields = std::tuple{
+        &UIPanels::meunPanel,    &UIPanels::gamePanel,   &UIPanels::pausePanel, &UIPanels::restartPanel,
+        &UIPanels::hammerPanel,  &UIPanels::bigNumPanel, &UIPanels::ratePanel,  &UIPanels::revivePanel,
+        &UIPanels::endPanel,     &UIPanels::settingsPanel, &UIPanels::quitPanel, &UIPanels::howToPlayPanel,
+    };
+    // f(field) for every panel field, in the order above.
+    template <class F>
+    void ForEachPanel(F&& f) const {
+        std::apply([&](auto... field) { (f(this->*field), ...); }, fields);
+    }
+};
+static_assert(sizeof(UIPanels) == std::tuple_size_v<decltype(UIPanels::fields)> * sizeof(engine::Ref<BasePanel>),
+              "every panel field of UIPanels is listed in UIPanels::fields");
+
+// The layout objects (scene references) the screen manager moves to fit the screen.
+struct UILayout {
+    engine::Ref<engine::Object> TopGO;     // top bar of the UI
+    engine::Ref<engine::Object> GameGo;    // world-space root of the board
+    engine::Ref<engine::Image> HammerBtn;  // the in-game hammer button
+    engine::Ref<engine::Image> RestartBtn; // the in-game restart button
+    engine::Ref<engine::Image> BlockImage; // block picture on the game screen
+    engine::Ref<engine::Object> up;        // world-space object at the top of the board
+};
+
+class UIManager : public engine::ComponentOf<UIManager>, public UIPanels, public UILayout {
 public:
     // The instance; set as the last step of start-up, cleared when it goes.
     static UIManager* selfInstance;
@@ -44,26 +92,8 @@ public:
     // only the width sets the scale; the tall layout records 720 x 1440 as the reference.
     engine::Vec2 referenceResolution{720, 1280};
 
-    // Panels (scene references). The menu's field name is spelled so.
-    engine::Ref<MenuPanel> meunPanel;
-    engine::Ref<GamePanel> gamePanel;
-    engine::Ref<PausePanel> pausePanel;
-    engine::Ref<RestartPanel> restartPanel;
-    engine::Ref<HammerPanel> hammerPanel;
-    engine::Ref<BigNumPanel> bigNumPanel;
-    engine::Ref<RatePanel> ratePanel;
-    engine::Ref<RevivePanel> revivePanel;
-    engine::Ref<EndPanel> endPanel;
-    // The small settings screen opened by the menu's and the in-game panel's settings controls.
-    engine::Ref<SettingsPanel> settingsPanel;
-
-    // Layout objects (scene references) moved by the layout adaptation.
-    engine::Ref<engine::Object> TopGO;          // top bar of the UI
-    engine::Ref<engine::Object> GameGo;         // world-space root of the board
-    engine::Ref<engine::Image> HammerBtn;       // the in-game hammer button
-    engine::Ref<engine::Image> RestartBtn;      // the in-game restart button
-    engine::Ref<engine::Image> BlockImage;      // block picture on the game screen
-    engine::Ref<engine::Object> up;             // world-space object at the top of the board
+    // The panels (UIPanels) and the layout objects (UILayout) are scene references, set by the
+    // scene's builder.
 
     // Found at start-up.
     engine::Ref<KeyBoardListener> kbl;
