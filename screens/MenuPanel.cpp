@@ -2,7 +2,7 @@
 
 #include "board/GameMain.h"
 #include "bridge/TavrelAdsInstance.h"
-#include "bridge/TavrelNativeInstance.h"
+#include "bridge/TavrelNative.h"
 #include "persistence/GameUser.h"
 #include "persistence/InitScript.h"
 #include "persistence/Localization.h"
@@ -17,7 +17,6 @@
 #include "screens/UIManager.h"
 
 using com::tavrel::TavrelAdsInstance;
-using com::tavrel::TavrelNativeInstance;
 
 std::string MenuPanel::ANDROID_ENDLESS_LEADERBOARD() { return com::tavrel::TavrelNative::ANDROID_ENDLESS_LEADERBOARD(); }
 
@@ -146,24 +145,8 @@ void MenuPanel::OnSoundSwitch(bool) {
     if (img && gm) img->sprite = AudioSystem::isSound ? gm->SoundOnSprinte : gm->SoundOffSprite;
 }
 
-void MenuPanel::RequestLocalNotice() {
-    if (engine::Application::platform != engine::RuntimePlatform::IPhone) {
-        AddNotification();
-        return;
-    }
-    auto* ui = UIManager::selfInstance;
-    if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Add(this, &MenuPanel::OnRequestLocalNotice);
-    TavrelNativeInstance::invokeNative(TavrelNativeInstance::TN_REQUEST_LOCALNOTICE, "");
-}
+void MenuPanel::RequestLocalNotice() { NoticeFlow::RequestLocalNotice(this); }
 
-void MenuPanel::OnRequestLocalNotice(int type, std::string msg) {
-    if (type != TavrelNativeInstance::IG_GRANTEDNOTIFICATION) return;
-    if (msg == "true")
-        AddNotification();
-    else
-        Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
-    auto* ui = UIManager::selfInstance;
-    if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Remove(this, &MenuPanel::OnRequestLocalNotice);
-}
+void MenuPanel::OnRequestLocalNotice(int type, std::string msg) { NoticeFlow::OnRequestLocalNotice(this, type, msg); }
 
 void MenuPanel::AddNotification() { NoticeFlow::AddNotification(); }

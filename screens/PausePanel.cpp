@@ -1,9 +1,7 @@
 #include "screens/PausePanel.h"
 
 #include "board/GameMain.h"
-#include "bridge/TavrelNativeInstance.h"
 #include "persistence/GameUser.h"
-#include "persistence/Storage.h"
 #include "presentation/AudioSystem.h"
 #include "screens/DialogFlow.h"
 #include "screens/GamePanel.h"
@@ -12,8 +10,6 @@
 #include "screens/NoticeFlow.h"
 #include "screens/RankFlow.h"
 #include "screens/UIManager.h"
-
-using com::tavrel::TavrelNativeInstance;
 
 void PausePanel::OnCloned(const engine::CloneMap& m) {
     BasePanel::OnCloned(m);
@@ -75,23 +71,9 @@ void PausePanel::OnRank() {
 
 void PausePanel::RequestLocalNotice() {
     DialogFlow::Click();
-    if (engine::Application::platform == engine::RuntimePlatform::IPhone) {
-        auto* ui = UIManager::selfInstance;
-        if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Add(this, &PausePanel::OnRequestLocalNotice);
-        TavrelNativeInstance::invokeNative(TavrelNativeInstance::TN_REQUEST_LOCALNOTICE, "");
-    } else {
-        AddNotification();
-    }
+    NoticeFlow::RequestLocalNotice(this);
 }
 
-void PausePanel::OnRequestLocalNotice(int type, std::string msg) {
-    if (type != TavrelNativeInstance::IG_GRANTEDNOTIFICATION) return;
-    if (msg == "true")
-        AddNotification();
-    else
-        Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
-    auto* ui = UIManager::selfInstance;
-    if (ui && ui->TNinstance) ui->TNinstance->mCallBack.Remove(this, &PausePanel::OnRequestLocalNotice);
-}
+void PausePanel::OnRequestLocalNotice(int type, std::string msg) { NoticeFlow::OnRequestLocalNotice(this, type, msg); }
 
 void PausePanel::AddNotification() { NoticeFlow::AddNotification(); }

@@ -3,6 +3,7 @@
 
 #include "ScreensFixture.h"
 #include "board/BoardLinks.h"
+#include "bridge/TavrelNativeInstance.h"
 #include "persistence/Localization.h"
 #include "persistence/Storage.h"
 #include "presentation/utils.h"
@@ -205,6 +206,54 @@ TEST_F(ScreensTest, NotificationProcedurePerPlatform) {
         app->Relaunch();
         app->Step();
         EXPECT_EQ(Calls(Bridge::Native, ASK), std::string(c.answer) == "true" ? 1u : 0u);
+    }
+}
+
+// The pause dialog's reminder control asks as the menu does: at once away from iOS; on iOS the
+// permission first, its answer deciding, and no one left listening once it is given.
+TEST_F(ScreensTest, ThePauseDialogAsksForTheReminderAsTheMenuDoes) {
+    const int ADD = TavrelNative::TN_ADD_LOCALNOTICE, ASK = TavrelNative::TN_REQUEST_LOCALNOTICE;
+    auto openPause = [&] {
+        StartGame();
+        ASSERT_TRUE(app->Press("GamePanel.OnPause"));
+        app->RunFor(0.3);
+    };
+    auto o = Options();
+    o.platform = engine::RuntimePlatform::Android;
+    Boot(std::move(o));
+    openPause();
+    host.ClearCalls();
+    ASSERT_TRUE(app->Press("PausePanel.RequestLocalNotice"));
+    EXPECT_EQ(Calls(Bridge::Native, ADD), 1u);
+    EXPECT_EQ(Calls(Bridge::Native, ASK), 0u);
+
+    struct IosCase {
+        const char* answer;
+        std::size_t adds;
+        const char* refused;
+    };
+    for (const IosCase& c : {IosCase{"true", 1, "false"}, IosCase{"false", 0, "true"}}) {
+        SCOPED_TRACE(c.answer);
+        o = Options();
+        o.platform = engine::RuntimePlatform::IPhone;
+        Boot(std::move(o));
+        host.Post(Bridge::Native, "4,true");  // the menu's own request, answered
+        app->Step(2);
+        const std::size_t listening = ui()->TNinstance->mCallBack.Count();
+        openPause();
+        host.ClearCalls();
+        ASSERT_TRUE(app->Press("PausePanel.RequestLocalNotice"));
+        EXPECT_EQ(Calls(Bridge::Native, ASK), 1u);
+        EXPECT_EQ(Calls(Bridge::Native, ADD), 0u);
+        EXPECT_EQ(ui()->TNinstance->mCallBack.Count(), listening + 1);
+        host.Post(Bridge::Native, "3,signed in");  // not the answer: ignored, still listening
+        app->Step(2);
+        host.Post(Bridge::Native, std::string("4,") + c.answer);
+        host.Post(Bridge::Native, "4,true");  // after the answer nobody listens
+        app->Step(2);
+        EXPECT_EQ(Calls(Bridge::Native, ADD), c.adds);
+        EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, ""), c.refused);
+        EXPECT_EQ(ui()->TNinstance->mCallBack.Count(), listening);
     }
 }
 
