@@ -206,6 +206,8 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
         await shownAsDrawn("the milestone celebration");
       }
       await tapControl("BigNumPanel.OnResume");
+      // The dialog closes a frame or two after the tap: until then it is still listed.
+      d = await until((d) => !d.panels.includes("BigNumPanel"), "the celebration closed by its control", 10);
       continue;
     }
     await page.waitForTimeout(1000);
