@@ -62,6 +62,15 @@ bool ResolverDropping() {
     return false;
 }
 
+// A block of the grid is on its way somewhere: dropped by the resolver, merging into another or
+// being inserted.
+bool GridMoving() {
+    for (auto& row : GetPosition::AllGO)
+        for (auto& cell : row)
+            if (Object* go = cell.Get(); go && go->world()->IsTweening(go)) return true;
+    return false;
+}
+
 // Labels are a few characters; every block compares its own every frame, in place.
 bool SameLabel(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -150,10 +159,15 @@ void Block::Update() {
     SetBlockBg();
     if (auto* tb = touchBase.Get()) tb->InvokeUpdate(SmoothDt());
 
-    // 3. Hammer mode: the resting blocks wiggle, the tap's cell loses its block.
+    // 3. Hammer mode: the resting blocks wiggle, the tap's cell loses its block. A tap given
+    //    while a merge runs or a block of the grid moves waits until the board is still: taking
+    //    a block the resolver merges or drops would leave its step without an end (the merge's
+    //    completion never comes and play would stand still for good), and taking one that is
+    //    being inserted would take the block it goes into as well. Then the cell named loses
+    //    the block that is in it, as for any tap in hammer mode.
     if (boardlinks::IsUseHammer()) {
         if (IsTouch) Shake(0.02f, static_cast<float>(curXIndex + 10));
-        if (MoveXIndex >= 0 && MoveYIndex >= 0) {
+        if (MoveXIndex >= 0 && MoveYIndex >= 0 && !MoveControl::isMergeing && !GridMoving()) {
             if (Object* hit = Cell(MoveXIndex, MoveYIndex)) {
                 engine::Destroy(hit);
                 GetPosition::AllGO[MoveXIndex][MoveYIndex].Reset();

@@ -1,6 +1,9 @@
 // The hammer's removal on the board, armed through its dialog in the real scene: an empty cell
 // removes nothing, a removal under a column lets it fall and merge, and a hammer armed while a
-// landing is resolved still reaches the board.
+// chain of merges of any length is resolved still reaches the board once it has settled.
+#include <string>
+
+#include "screens/BigNumPanel.h"
 #include "screens/HammerPanel.h"
 #include "support/Boards.h"
 #include "support/BootedApp.h"
@@ -56,19 +59,49 @@ TEST_F(HammerTest, RemovalUnderAColumnLetsItFallAndMerge) {
     EXPECT_EQ(At(4, 0), "");
 }
 
-TEST_F(HammerTest, ArmedWhileALandingIsResolvedTheTapStillReachesTheBoard) {
-    // The two 4s merge as soon as play resumes and the 8 they make merges with the one above;
-    // the hammer is armed, once its dialog takes presses, before that chain ends.
-    BootSaved(6, {Cell(7, 0, "4"), Cell(7, 1, "4"), Cell(6, 0, "8"), Cell(7, 5, "128")});
+// Armed through the dialog while a chain of `merges` merges is resolved: however long the chain,
+// play is never left standing, and once the board has settled the hammer's tap removes the block
+// it names and the waiting block falls on. A chain of three or more outlasts the dialog's close
+// and the half second before play resumes; one that makes a new largest number opens the
+// milestone dialog on the way, which the player closes.
+struct ChainCase {
+    int merges;
+    bool milestone;
+};
+
+class HammerArmedDuringAChain : public support::BootedApp, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(HammerArmedDuringAChain, TheTapReachesTheBoardOnceItHasSettled) {
+    const auto [merges, milestone] = GetParam();
+    // Lane 0: two 4s side by side in row 7 and 8, 16, 32 … stacked on the left one; each merge
+    // makes the number above it. A 128 rests in lane 5 and is the game's largest number so far.
+    std::vector<BlockInfo> cells{Cell(7, 0, "4"), Cell(7, 1, "4"), Cell(7, 5, "128")};
+    for (int i = 1, n = 8; i < merges; ++i, n *= 2) cells.push_back(Cell(7 - i, 0, std::to_string(n)));
+    const std::string result = std::to_string(4 << merges);
+    BootSaved(6, cells, [](GameUser& u) { u.curMaxNum = 128; });
     TapToStart();
     ASSERT_TRUE(app->RunUntil([] { return MoveControl::isMergeing; }, 1.0));
     ASSERT_TRUE(app->Press("GamePanel.OnHammer"));
     ASSERT_TRUE(app->Press("HammerPanel.OnVideoHammer"));
     ASSERT_TRUE(HammerPanel::IsUseHammer);
-    ASSERT_TRUE(MoveControl::isMergeing);  // armed while the landing is still being resolved
+    // Armed while the chain is still being resolved (a single merge is over before the dialog's
+    // control takes a press: the hammer is armed on a settled board then).
+    if (merges > 1) {
+        ASSERT_TRUE(MoveControl::isMergeing);
+    }
     ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->hammerPanel) && Playing(); }, 2.0));
-    Settle();
-    EXPECT_EQ(At(7, 0), "16");
+    Settle(20);
+    ASSERT_FALSE(MoveControl::isMergeing) << "the chain never ends";
+    EXPECT_EQ(At(7, 0), result);
+
+    if (milestone) {
+        ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->bigNumPanel); }, 1.0));
+        ASSERT_TRUE(app->Press("BigNumPanel.OnResume"));
+        ASSERT_TRUE(app->RunUntil([&] { return !Shown(ui()->bigNumPanel) && Playing(); }, 2.0));
+    } else {
+        EXPECT_FALSE(Shown(ui()->bigNumPanel));
+    }
+    ASSERT_TRUE(HammerPanel::IsUseHammer);
 
     // A block came in and waits; the hammer's tap reaches the board and removes the 128.
     Block* waiting = Falling();
@@ -76,10 +109,19 @@ TEST_F(HammerTest, ArmedWhileALandingIsResolvedTheTapStillReachesTheBoard) {
     Tap(7, 5);
     Settle();
     EXPECT_EQ(At(7, 5), "");
+    EXPECT_EQ(At(7, 0), result);
     EXPECT_FALSE(HammerPanel::IsUseHammer);
     float y = waiting->object()->localPosition().y;
     app->RunFor(1.5);
     EXPECT_LT(waiting->object()->localPosition().y, y);
 }
+
+INSTANTIATE_TEST_SUITE_P(ChainLengths, HammerArmedDuringAChain,
+                         ::testing::Values(ChainCase{1, false}, ChainCase{2, false}, ChainCase{3, false},
+                                           ChainCase{5, false}, ChainCase{6, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.merges) + "Merges" +
+                                    (info.param.milestone ? "AndAMilestone" : "");
+                         });
 
 }  // namespace
