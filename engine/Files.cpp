@@ -234,11 +234,13 @@ int CreateTemporary(const std::string& tmp, std::string& error) {
 }
 
 bool syncToDisk = true;
+void (*onFlushed)(int fd) = nullptr;
 
 bool SyncFile(int fd) {
     if (!syncToDisk) return true;
     while (::fsync(fd) != 0)
         if (errno != EINTR) return false;
+    if (onFlushed) onFlushed(fd);
     return true;
 }
 

@@ -53,6 +53,9 @@ int CreateTemporary(const std::string& tmp, std::string& error);
 // replaces stay atomic.
 extern bool syncToDisk;
 bool SyncFile(int fd);
+// Told of every descriptor SyncFile has flushed (a file's, or a folder's), while it is open:
+// how a test sees which files reach the disk. The game sets none.
+extern void (*onFlushed)(int fd);
 // Flushes a folder's entries (a rename in it) to the disk.
 void SyncFolder(const std::string& dir);
 // Replaces the file at `path` with `data` in one step: the temporary above written, flushed,

@@ -19,6 +19,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "support/Flushes.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -102,6 +103,7 @@ TEST(Prefs, AWrongTypedEntryIsLeftOutAloneAndTheFileIsKeptAside) {
         R"("key_list":[1],"key_none":null,"key_obj":{"a":"b"},"key_refusenotification":"true"})";
     { std::ofstream(file, std::ios::trunc) << text; }
     Debug::Clear();
+    support::FlushLog flushes;
     PreferenceStore s(file);
     EXPECT_FALSE(s.Load()) << "the caller learns the file was not read whole";
     EXPECT_EQ(s.entries(), (std::map<std::string, std::string>{{"key_useInfo", "{\"guideStep\":6}"},
@@ -116,6 +118,7 @@ TEST(Prefs, AWrongTypedEntryIsLeftOutAloneAndTheFileIsKeptAside) {
     std::vector<fs::path> asides = Asides(dir.path());
     ASSERT_EQ(asides.size(), 1u);
     EXPECT_EQ(ReadAll(asides[0]), text);
+    EXPECT_TRUE(flushes.Flushed(asides[0])) << "the copy aside is not on the disk; " << flushes.Said();
 
     // The next save writes what was kept; the copy aside stays.
     s.SetString("key_sound", "true");

@@ -15,6 +15,7 @@
 #include "persistence/Localization.h"
 #include "persistence/GameUser.h"
 #include "scene/GameApp.h"
+#include "support/Flushes.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -172,7 +173,11 @@ TEST_F(HostFixture, OnlineParametersFromTheFileOrTheDefaults) {
 TEST_F(HostFixture, LeaderboardKeepsTheBestScoresAndSurvivesABadFile) {
     DesktopHost h = Make();
     auto upload = [&](const std::string& msg) { h.Invoke(Bridge::Native, TavrelNative::TN_UPLOADSCORE, msg); };
-    upload(R"({"category":"CgkI","score":1200})");
+    {
+        support::FlushLog flushes;
+        upload(R"({"category":"CgkI","score":1200})");
+        EXPECT_TRUE(flushes.Flushed(dir + "/leaderboard.json")) << "the board is not on the disk; " << flushes.Said();
+    }
     upload(R"({"category":"CgkI","score":1200})");  // the same best again
     upload(R"({"category":"","score":0})");         // the leaderboard button's message
     upload(R"({"category":"a"b","score":9000000000})");  // an unescaped name: the score still counts

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "support/Flushes.h"
 #include "support/FreshProcess.h"
 #include "engine/Json.h"
 #include "engine/Prefs.h"
@@ -164,11 +165,13 @@ TEST_F(Storage_, AnUntrustedOrUnreadableRecordIsToldWithWhereItIsKept) {
         Restart();
         std::vector<std::string> told;
         engine::Application::tellPlayer = [&](const std::string& t) { told.push_back(t); };
+        support::FlushLog flushes;
         InitScript::InitAll();
         engine::Application::tellPlayer = nullptr;
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(trusted ? "could not be read" : "not trusted"), std::string::npos) << told[0];
         ASSERT_FALSE(GameUser::lastKeptCopy.empty());
+        EXPECT_TRUE(flushes.Flushed(GameUser::lastKeptCopy)) << "the kept copy is not on the disk; " << flushes.Said();
         EXPECT_NE(told[0].find(GameUser::lastKeptCopy), std::string::npos) << told[0];
         EXPECT_EQ(GameUser::Instance()->guideStep, 0);
         Kill();

@@ -12,6 +12,7 @@
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/WindowPlace.h"
 #include "support/Offscreen.h"
+#include "support/Flushes.h"
 #include "support/TempDir.h"
 
 using engine::sdl::DisplayBounds;
@@ -73,7 +74,9 @@ TEST(WindowPlace, WritesWhatItReadsBack) {
     support::TempDir dir("place");
     std::string path = dir / "window.json";
     std::string error;
+    support::FlushLog flushes;
     ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853, true}, error)) << error;
+    EXPECT_TRUE(flushes.Flushed(path)) << "the place is not on the disk; " << flushes.Said();
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::string problem;
     auto p = engine::sdl::ReadWindowPlace(path, problem);
