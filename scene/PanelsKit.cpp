@@ -69,37 +69,6 @@ P Rot(P p, P c, float deg) {
     return {c.x + x * cs - y * sn, c.y + x * sn + y * cs};
 }
 
-template <class F>
-engine::Sprite Paint(const std::string& name, int size, F sdf) {
-    const std::string key = engine::pictures::Key(name, size, size);
-    if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
-    auto s = std::make_shared<engine::SpriteData>();
-    s->name = name;
-    s->width = s->height = size;
-    s->pixels.resize(static_cast<std::size_t>(size) * size);
-    float scale = 96.0f / size;  // shapes are drawn on a 96 x 96 grid
-    // The shapes are distances: none changes faster than the point moves. A pixel whose centre
-    // is farther from the edge than its farthest sample (3/8 of a pixel along each axis) is
-    // wholly inside or outside, so only the pixels along an edge are sampled.
-    const float reach = 0.55f * scale;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float cover = 0;
-            const float centre = sdf(P{(x + 0.5f) * scale, (y + 0.5f) * scale});
-            if (centre < -reach) {
-                cover = 16;
-            } else if (centre <= reach) {
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
-                        if (sdf(p) <= 0) cover += 1;
-                    }
-            }
-            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(Color(1, 1, 1, cover / 16));
-        }
-    return engine::pictures::Made(key, s);
-}
-
 constexpr int kIcon = 96;
 
 float Speaker(P p) {
