@@ -95,7 +95,7 @@ test("after the first visit a reload plays with the server gone", async (t) => {
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu offline");
   await phone.tap("MenuPanel.OnStartGame");
   await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial offline");
-  await phone.wait(800);
+  await phone.settle(0.8);
   await phone.shot("offline-reload.png");
   await phone.swipe("left");
   await phone.until((d) => d.record.guideStep === 1, "a step of the tutorial offline");
@@ -178,7 +178,7 @@ test("back leaves the page from the menu, and is the game's back key in a game",
   await phone.open(server.url);
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
   await phone.page.goBack();
-  await phone.page.waitForURL(/qorb\.webmanifest$/, { timeout: 5000 });
+  await phone.page.waitForURL(/qorb\.webmanifest$/, { timeout: 15000 });
 
   // In a game: back pauses, back again resumes, and the page stays.
   await phone.page.goForward();
@@ -186,12 +186,13 @@ test("back leaves the page from the menu, and is the game's back key in a game",
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu again");
   await phone.tap("MenuPanel.OnStartGame");
   await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
-  await phone.wait(800);
+  await phone.settle(0.8);
   await phone.swipe("left");
   await phone.until((d) => d.record.guideStep === 1, "a tutorial step");
   await phone.page.goBack();
   await phone.until((d) => d.panels.includes("PausePanel"), "the pause dialog by back");
-  await phone.wait(400);
+  // Back closes the dialog once it takes input, as its controls do.
+  await phone.control("PausePanel.OnResume");
   await phone.page.goBack();
   await phone.until((d) => !d.panels.includes("PausePanel"), "back to the game by back");
   assert.equal(new URL(phone.page.url()).pathname, "/");
@@ -218,25 +219,31 @@ test("turning the phone keeps the board whole, before and during a game", async 
   const { server, phone } = await fresh(t, site, { ...PHONE, viewport: landscape });
   await phone.open(server.url);
   // The board's outer edge (its cells half a step beyond the outer centres, and its frame) and
-  // the screen's edges, in CSS pixels.
-  const whole = async (what) => {
+  // the screen's edges, in CSS pixels: what is cut off, or "" when the board is whole.
+  const cut = async () => {
     const size = phone.page.viewportSize();
     const at = (r, l) => phone.locate({ board: [-3.25 + 1.3 * l, 4.55 - 1.3 * r] });
     const [a, b, c] = [await at(0, 0), await at(0, 1), await at(7, 5)];
-    assert.ok(a && b && c, `${what}: the board is not on the screen`);
+    if (!(a && b && c)) return "the board is not on the screen";
     const edge = (b.x - a.x) * 0.75;  // half a cell and the frame around it
     const box = [a.x - edge, a.y - edge, c.x + edge, c.y + edge];
-    assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= size.width && box[3] <= size.height,
-      `${what}: the board (${box.map(Math.round)}) is cut off on ${size.width} x ${size.height}`);
+    if (!(box[0] >= 0 && box[1] >= 0 && box[2] <= size.width && box[3] <= size.height))
+      return `the board (${box.map(Math.round)}) is cut off on ${size.width} x ${size.height}`;
     const canvas = await phone.page.evaluate(() => { const r = document.getElementById("game").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
-    assert.ok(canvas[0] >= 0 && canvas[1] >= 0 && canvas[2] <= size.width + 0.5 && canvas[3] <= size.height + 0.5, `${what}: the game runs off the screen`);
+    if (!(canvas[0] >= 0 && canvas[1] >= 0 && canvas[2] <= size.width + 0.5 && canvas[3] <= size.height + 0.5)) return "the game runs off the screen";
+    return "";
+  };
+  // The page lays the game out again in the frame after a resize: whole once it has.
+  const whole = async (what) => {
+    let problem = await cut();
+    for (const end = Date.now() + 10000; problem && Date.now() < end; problem = await cut()) await phone.wait(50);
+    assert.equal(problem, "", what);
   };
   await phone.tap("MenuPanel.OnStartGame");
   await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
   await whole("landscape at the start");
   for (const [size, what] of [[portrait, "turned to portrait mid-game"], [landscape, "back to landscape"], [portrait, "portrait again"]]) {
     await phone.page.setViewportSize(size);
-    await phone.wait(300);
     await whole(what);
     if (size === landscape) await phone.shot("rotated-landscape.png");
   }

@@ -55,11 +55,11 @@ export class Phone {
     });
   }
   // Goes to the page and waits for the game's first frame.
-  async open(url, seconds = 20) {
+  async open(url, seconds = 30) {
     await this.page.goto(url);
     await this.ready(seconds);
   }
-  ready(seconds = 20) {
+  ready(seconds = 30) {
     return this.page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: seconds * 1000 });
   }
   dump() { return this.page.evaluate(() => window.qorbDump()); }
@@ -69,7 +69,7 @@ export class Phone {
   // The messages the page showed the player in this visit, oldest first.
   notices() { return this.page.evaluate(() => window.qorbNotices || []); }
   // Waits for a message that says `words`.
-  async told(words, seconds = 5) {
+  async told(words, seconds = 10) {
     for (const end = Date.now() + seconds * 1000; Date.now() < end; await this.wait(50))
       if ((await this.notices()).some((n) => n.includes(words))) return;
     assert.fail(`the player was not told "${words}" (told: ${JSON.stringify(await this.notices())})`);
@@ -77,21 +77,52 @@ export class Phone {
 
   // Polls the dump until `ok` holds; the last dump either way.
   async until(ok, what, seconds = 10) {
+    const { reached, d } = await this.poll(ok, seconds);
+    if (!reached) assert.fail(`${what}: not reached in ${seconds} s; the game shows ${JSON.stringify(d)}`);
+    return d;
+  }
+  // The same without failing: { reached, d } with the last dump.
+  async poll(ok, seconds) {
     const end = Date.now() + seconds * 1000;
     for (;;) {
       const d = await this.dump();
-      if (ok(d)) return d;
-      if (Date.now() > end) assert.fail(`${what}: not reached in ${seconds} s; the game shows ${JSON.stringify(d)}`);
+      if (ok(d)) return { reached: true, d };
+      if (Date.now() > end) return { reached: false, d };
       await this.wait(50);
     }
   }
-  async tap(handler) {
+  // Waits until the game has run `seconds` of its own time, which is what its animations and
+  // pauses go by: a frame is a 60th of a second or more, and on a loaded machine the frames come
+  // more slowly than the clock on the wall.
+  async settle(seconds) {
+    const from = (await this.dump()).frame;
+    const frames = Math.ceil(seconds * 60);
+    await this.until((d) => d.frame >= from + frames, `${frames} frames of the game`, 20 + seconds * 20);
+  }
+  // Does `act` until the game shows `ok`: an input given before the game takes it (a control
+  // still settling, a prompt not up yet) is given again. Only for inputs that do nothing once
+  // `ok` holds.
+  async untilAfter(act, ok, what, { seconds = 20, every = 3 } = {}) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      await act();
+      const { reached, d } = await this.poll(ok, every);
+      if (reached) return d;
+      if (Date.now() > end) assert.fail(`${what}: not reached in ${seconds} s; the game shows ${JSON.stringify(d)}`);
+    }
+  }
+  // Where a control is once it takes presses (shown, on top, settled); fails when it does not.
+  async control(handler, seconds = 10) {
     let p = null;
-    for (const end = Date.now() + 5000; !p && Date.now() < end; ) {
+    for (const end = Date.now() + seconds * 1000; !p && Date.now() < end; ) {
       p = await this.locate({ control: handler });
       if (!p) await this.wait(50);
     }
     assert.ok(p, `${handler} is not shown`);
+    return p;
+  }
+  async tap(handler) {
+    const p = await this.control(handler);
     await this.page.touchscreen.tap(p.x, p.y);
   }
   async tapBoard(x, y) {
@@ -124,18 +155,30 @@ export class Phone {
   // lets the first block fall.
   async play() {
     await this.until((d) => d.panels.includes("MenuPanel"), "the menu");
-    await this.wait(300);
+    await this.settle(0.3);
     await this.tap("MenuPanel.OnStartGame");
     await this.until((d) => d.panels.includes("GamePanel"), "the game");
-    await this.wait(800);
-    await this.tapBoard(0, -2);
+    await this.settle(0.8);
+    // The prompt takes the tap once the game is in place (a tap it took sets IsTap).
+    await this.untilAfter(() => this.tapBoard(0, -2), (d) => d.flags.IsTap, "the tap that starts play");
     return this.until((d) => d.falling.length > 0 && d.status === "RUN", "a falling block", 10);
   }
-  // Drops the falling block where it is; the dump once it has landed.
+  // Drops the falling block where it is; the dump once it has landed and the board has settled
+  // (nothing merging, the next block falling), so that what the landing stored is in storage.
   async drop() {
     const before = await this.until((d) => d.falling.length > 0 && !d.flags.isMergeing, "a block to drop", 15);
     await this.swipe("down");
-    return this.until((d) => !d.flags.isMergeing && JSON.stringify(d.board) !== JSON.stringify(before.board), "the block landed", 15);
+    return this.until((d) => !d.flags.isMergeing && d.falling.length > 0 && JSON.stringify(d.board) !== JSON.stringify(before.board),
+      "the block landed", 20);
+  }
+  // Waits until no tab of this browser holds the game (a closed or crashed tab lets go of it a
+  // moment after it is gone), from a page of the game's origin.
+  async nonePlaying(seconds = 10) {
+    const end = Date.now() + seconds * 1000;
+    while ((await this.page.evaluate(async () => (await navigator.locks.query()).held.some((l) => l.name === "qorb-block-player")))) {
+      if (Date.now() > end) assert.fail(`a tab that is gone still plays after ${seconds} s`);
+      await this.wait(50);
+    }
   }
   // The localStorage items of the page's origin, by key.
   items() { return this.page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)]))); }

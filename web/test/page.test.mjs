@@ -12,6 +12,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
+import { Phone } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.QORB_WEB_SITE || path.join(root, "build/web/site");
@@ -74,6 +75,14 @@ async function until(ok, what, seconds = 10) {
   }
 }
 
+// Waits until the game has run `seconds` of its own time (its frames, a 60th of a second or more
+// each), which its animations and pauses go by however slowly a loaded machine runs it.
+async function settle(seconds) {
+  const from = (await dump()).frame;
+  const frames = Math.ceil(seconds * 60);
+  await until((d) => d.frame >= from + frames, `${frames} frames of the game`, 20 + seconds * 20);
+}
+
 async function tapControl(handler) {
   let p = null;
   for (const end = Date.now() + 5000; !p && Date.now() < end; ) {
@@ -86,6 +95,16 @@ async function tapControl(handler) {
 async function tapBoard(x, y) {
   const p = await locate({ board: [x, y] });
   await page.touchscreen.tap(p.x, p.y);
+}
+// The tap on the board that lets a stored game's first block fall, given again while the prompt
+// has not taken one (it takes a tap once the game is in place).
+async function tapToStart() {
+  for (let tries = 0; ; tries++) {
+    await tapBoard(0, -2);
+    for (const end = Date.now() + 3000; Date.now() < end; await page.waitForTimeout(50))
+      if ((await dump()).flags.IsTap) return;
+    assert.ok(tries < 5, "the tap that starts play was never taken");
+  }
 }
 
 // A finger from one board point to another, through real touch events a frame or so apart.
@@ -126,37 +145,37 @@ test("a first visit plays the tutorial through by touch into the first game", as
   await open();
   let d = await until((d) => d.panels.includes("MenuPanel"), "the menu");
   assert.equal(d.score, 0);
-  await page.waitForTimeout(300);
+  await settle(0.3);
   await shot("menu.png");
   assert.equal(await page.evaluate(() => window.qorbRenderer), "worker");
   await shownAsDrawn("the still menu");
   await tapControl("MenuPanel.OnStartGame");
   d = await until((d) => guide(d) === 0 && laneOf(d) === 3 && d.panels.includes("GamePanel"), "the tutorial's first step");
-  await page.waitForTimeout(800);
+  await settle(0.8);
   await swipe("right");  // not what the step asks: nothing happens
-  await page.waitForTimeout(400);
+  await settle(0.4);
   d = await dump();
   assert.equal(guide(d), 0);
   assert.equal(laneOf(d), 3);
   await swipe("left");
   await until((d) => guide(d) === 1 && laneOf(d) === 2, "step 1 (steered left)");
-  await page.waitForTimeout(400);
+  await settle(0.4);
   await swipe("right");
   await until((d) => guide(d) === 2 && laneOf(d) === 3, "step 2 (steered right)");
-  await page.waitForTimeout(400);
+  await settle(0.4);
   await tapBoard(-0.65, 4.55);
   await until((d) => guide(d) === 3 && laneOf(d) === 2, "step 3 (a tap on a lane)");
-  await page.waitForTimeout(400);
+  await settle(0.4);
   await swipe("down");
   d = await until((d) => guide(d) === 4, "step 4 (dropped)");
-  await page.waitForTimeout(1500);
+  await settle(1.5);
   await shot("tutorial.png");
   await shownAsDrawn("the tutorial");
   await swipe("right");
   d = await until((d) => guide(d) === 5 && d.record.isGuideInsert === true, "step 5 (the insert)", 15);
   // The insert: the 2 beside the column is pushed into it, onto the other 2.
   assert.equal(d.board[4][2], "2");
-  await page.waitForTimeout(400);
+  await settle(0.4);
   const cell = [-3.25 + 1.3 * 2, 4.55 - 1.3 * 4];
   await swipeBoard(cell, [cell[0] + 1.5, cell[1]]);
   d = await until((d) => guide(d) === 6 && d.board[4][3] === "4", "the tutorial done with the insert merged");
@@ -300,16 +319,16 @@ test("keys reach the game by the engine's names: A and D by their place, the arr
   await tapControl("MenuPanel.OnStartGame");
   // The fresh start of the test before: the tutorial asks for the block to go left, then right.
   await until((d) => guide(d) === 0 && laneOf(d) === 3 && d.panels.includes("GamePanel"), "the tutorial's first step");
-  await page.waitForTimeout(800);
+  await settle(0.8);
   await pressKey("a", "KeyQ");  // AZERTY's A, where a QWERTY keyboard has Q: not a steering key
-  await page.waitForTimeout(300);
+  await settle(0.3);
   assert.equal(laneOf(await dump()), 3);
   await pressKey("q", "KeyA");  // AZERTY's Q, where QWERTY has A: left
   await until((d) => guide(d) === 1 && laneOf(d) === 2, "step 1 (steered left with the key at A's place)");
-  await page.waitForTimeout(400);
+  await settle(0.4);
   await pressKey("ArrowRight", "ArrowRight");
   await until((d) => guide(d) === 2 && laneOf(d) === 3, "step 2 (steered right with the arrow)");
-  await page.waitForTimeout(400);
+  await settle(0.4);
   await pressKey("Escape", "Escape");
   await until((d) => d.panels.includes("PausePanel"), "the pause dialog after Escape");
   assert.deepEqual(problems, []);
@@ -360,27 +379,29 @@ test("a still screen does no canvas work at all: the pause dialog, the menu", as
     LocalAllGOInfo: [{ num: "8", x: 7, y: 0 }, { num: "4", x: 7, y: 1 }] });
   await until((d) => d.panels.includes("MenuPanel"), "the menu");
   await tapControl("MenuPanel.OnStartGame");
-  await page.waitForTimeout(800);
-  await tapBoard(0, -2);  // the game waits for a tap on the board
+  await until((d) => d.panels.includes("GamePanel"), "the game");
+  await settle(0.8);
+  await tapToStart();
   await until((d) => d.falling.length > 0 && d.status === "RUN", "a block falling");
   await tapControl("GamePanel.OnPause");
   await until((d) => d.panels.includes("PausePanel"), "the pause dialog");
-  await page.waitForTimeout(1500);
+  await settle(1.5);
   assert.deepEqual(await canvasCalls(1000), {}, "the still pause dialog drew");
   await tapControl("PausePanel.OnBackHome");
   await until((d) => d.panels.includes("MenuPanel") && !d.panels.includes("PausePanel"), "the menu");
-  await page.waitForTimeout(1500);
+  await settle(1.5);
   assert.deepEqual(await canvasCalls(1000), {}, "the still menu drew");
-  // A canvas given a new size starts empty: the still menu is drawn again at once.
+  // A canvas given a new size starts empty: the still menu is drawn again at once (the page
+  // takes the new size in its next frame).
   await page.setViewportSize({ width: 844, height: 390 });
-  await page.waitForTimeout(500);
+  await settle(0.5);
   await shownAsDrawn("the still menu after a resize");
   await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForTimeout(500);
+  await settle(0.5);
   await shownAsDrawn("the still menu resized back");
   // And what moves is drawn: the game again.
   await tapControl("MenuPanel.OnStartGame");
-  await page.waitForTimeout(500);
+  await settle(0.5);
   assert.ok(Object.keys(await canvasCalls(500)).length > 0, "play drew nothing");
   await shownAsDrawn("play after still screens");
   assert.deepEqual(problems, []);
@@ -403,13 +424,12 @@ for (const [what, make] of noWorker) {
     await p.goto(server.url);
     await p.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
     assert.equal(await p.evaluate(() => window.qorbRenderer), "main");
-    await p.waitForTimeout(1000);
+    const phone = new Phone(p, other);
+    await phone.settle(1);
     await shownAsDrawn("the still menu on the page's thread", p);
-    const start = await p.evaluate(() => window.qorbLocate({ control: "MenuPanel.OnStartGame" }));
-    await p.touchscreen.tap(start.x, start.y);
-    await p.waitForTimeout(1500);
-    const d = await p.evaluate(() => window.qorbDump());
-    assert.ok(d.panels.includes("GamePanel"), "the game did not start: " + d.panels.join());
+    await phone.tap("MenuPanel.OnStartGame");
+    await phone.until((d) => d.panels.includes("GamePanel"), "the game started");
+    await phone.settle(1);
     await shownAsDrawn("play on the page's thread", p);
     await other.close();
     assert.deepEqual(errors, []);

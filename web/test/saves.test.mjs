@@ -40,8 +40,8 @@ function needBrowser(t) {
 const BOARD = [{ num: "8", x: 7, y: 0 }, { num: "16", x: 7, y: 1 }, { num: "32", x: 7, y: 2 }, { num: "4", x: 6, y: 0 }];
 
 // A tab on the game's origin (on its list of files: the game not running), with `items` as the
-// whole of its local storage; then the game opened on it. `stored(record)` gives the items of a
-// stored game.
+// whole of its local storage; then the game opened on it once no other tab plays. `stored(record)`
+// gives the items of a stored game.
 async function seeded(context, items) {
   const phone = await Phone.open(context);
   await phone.page.goto(server.url + "files.json");
@@ -49,6 +49,7 @@ async function seeded(context, items) {
     localStorage.clear();
     for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
   }, items);
+  await phone.nonePlaying();
   await phone.open(server.url);
   return phone;
 }
@@ -77,7 +78,7 @@ test("with site data blocked the game plays without saving and says so", async (
     // It plays: through the tutorial's first step.
     await phone.tap("MenuPanel.OnStartGame");
     await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial's first step");
-    await phone.wait(800);
+    await phone.settle(0.8);
     await phone.swipe("left");
     await phone.until((d) => d.record.guideStep === 1, "the tutorial's second step");
     assert.deepEqual(phone.problems, []);
@@ -104,16 +105,34 @@ test("storage filling up mid-game keeps the last good save, and saving comes bac
       return lo;
     });
     assert.ok(room > 0);
-    // Play until a store needs more room than there is (one that merges blocks may need less).
-    let good, told = false;
-    for (let i = 0; i < 6 && !told; i++) {
-      good = (await phone.items())[STORE_KEY];
+    // Every write of the store from here on, and whether the browser took it.
+    await phone.page.evaluate((key) => {
+      const set = Storage.prototype.setItem;
+      window.storeWrites = [{ ok: true, text: localStorage.getItem(key) }];
+      Storage.prototype.setItem = function (k, v) {
+        if (k !== key) return set.call(this, k, v);
+        try {
+          set.call(this, k, v);
+        } catch (e) {
+          window.storeWrites.push({ ok: false });
+          throw e;
+        }
+        window.storeWrites.push({ ok: true, text: v });
+      };
+    }, STORE_KEY);
+    const writes = () => phone.page.evaluate(() => window.storeWrites);
+    // Play until a store needs more room than there is (one that merges blocks, or a smaller
+    // one after it, may fit again).
+    let refused = false;
+    for (let i = 0; i < 8 && !refused; i++) {
       await phone.drop();
       await pause(phone);
-      told = (await phone.notices()).some((n) => n.includes("can't be saved"));
-      if (!told) await resume(phone);
+      refused = (await writes()).some((w) => !w.ok);
+      if (!refused) await resume(phone);
     }
-    assert.ok(told, "the player was not told that the game could not be saved");
+    assert.ok(refused, "no store needed more room than there was");
+    await phone.told("can't be saved");
+    const good = (await writes()).filter((w) => w.ok).pop().text;
     assert.equal((await phone.items())[STORE_KEY], good, "a refused save changed the stored one");
     const goodRecord = recordOf(good);
     assert.ok(goodRecord, "the last good save is not trusted");
@@ -151,7 +170,10 @@ test("a tab killed while it plays keeps what the game stored", async (t) => {
     const crashed = phone.page.waitForEvent("crash");
     cdp.send("Page.crash").catch(() => {});
     await crashed;
-    const again = await Phone.open(context, server.url);
+    const again = await Phone.open(context);
+    await again.page.goto(server.url + "files.json");
+    await again.nonePlaying();
+    await again.open(server.url);
     const back = await again.until((d) => d.panels.includes("MenuPanel"), "the menu in a new tab");
     assert.equal(back.record.MyScorce, d.record.MyScorce);
     assert.deepEqual(cells(back.record), cells(d.record));

@@ -60,11 +60,11 @@ test("the face is in the first paint, and the start asks for all it needs at onc
   assert.ok(face.bar[2] > 100, "no progress bar");
   assert.equal(face.background, "rgb(35, 43, 69)");
   // The page's script, the game's code, the list of files and the assets are asked for from the
-  // page itself, before any script ran.
-  await phone.wait(300);
+  // page itself, while every script is still held back.
   const built = JSON.parse((await (await fetch(server.url + "files.json")).text()));
   const needed = built.files.map((f) => "/" + f.path).filter((p) => p === "/qorb.wasm" || p.startsWith("/assets/"));
   needed.push("/files.json", "/qorb.js");
+  for (const end = Date.now() + 10000; Date.now() < end && !needed.every((p) => asked.includes(p)); ) await phone.wait(50);
   for (const p of needed) assert.ok(asked.includes(p), `${p} is not asked for until a script asks for it`);
   assert.ok(!asked.includes("/qorb.css"), "the style sheet is a round trip of its own");
   for (const r of held) await r.continue();
@@ -78,17 +78,24 @@ test("the sounds are made once the game is up, and none is fetched", async (t) =
   const { phone } = await fresh(t);
   const asked = [];
   phone.page.on("request", (r) => asked.push(new URL(r.url()).pathname));
+  // The sounds the page had when it marked its first frame, taken in that moment (they are made
+  // soon after it).
+  await phone.page.addInitScript(() => {
+    new MutationObserver(() => {
+      if (document.documentElement.dataset.ready === "1" && window.soundsAtFirstFrame === undefined)
+        window.soundsAtFirstFrame = window.qorbSounds.loaded.length;
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-ready"] });
+  });
   await phone.open(server.url);
-  const atFirstFrame = await phone.page.evaluate(() => window.qorbSounds.loaded.length);
-  assert.equal(atFirstFrame, 0, "the first frame waited for the sounds");
-  await phone.page.waitForFunction(() => window.qorbSounds.loaded.length === 6, null, { timeout: 10000 });
+  assert.equal(await phone.page.evaluate(() => window.soundsAtFirstFrame), 0, "the first frame waited for the sounds");
+  await phone.page.waitForFunction(() => window.qorbSounds.loaded.length === 6, null, { timeout: 30000 });
   assert.deepEqual((await phone.page.evaluate(() => window.qorbSounds.loaded)).sort(),
     ["click", "gamecomplete", "merge", "newNum", "sfx_countdown", "sfx_down"]);
   assert.ok(!asked.some((p) => p.endsWith(".wav")), "a sound was fetched");
   // Heard after the first touch (the browser's rule for sound).
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
   await phone.tap("MenuPanel.OnSettings");
-  await phone.wait(600);
+  await phone.settle(0.6);
   await phone.tap("SettingsPanel.OnClose");
   await phone.page.waitForFunction(() => window.qorbSounds.played > 0, null, { timeout: 5000 });
   assert.deepEqual(phone.problems, []);
@@ -99,7 +106,7 @@ test("without Web Audio the game starts and plays silently", async (t) => {
   const { phone } = await fresh(t);
   await phone.page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   await phone.open(server.url);
-  await phone.page.waitForFunction(() => window.qorbSounds.loaded.length === 6, null, { timeout: 10000 });
+  await phone.page.waitForFunction(() => window.qorbSounds.loaded.length === 6, null, { timeout: 30000 });
   await phone.tap("MenuPanel.OnStartGame");
   await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
   assert.equal(await phone.page.evaluate(() => window.qorbSounds.played), 0);
@@ -157,10 +164,10 @@ test("nothing is told at the start that the player did not ask for; a reminder a
   const { phone } = await fresh(t);
   await phone.open(server.url);
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
-  await phone.wait(1500);
+  await phone.settle(1.5);
   assert.deepEqual(await phone.notices(), []);
   await phone.tap("MenuPanel.OnSettings");
-  await phone.wait(600);
+  await phone.settle(0.6);
   await phone.tap("SettingsPanel.OnReminder");
   await phone.told("Reminders cannot be set");
   assert.deepEqual(phone.problems, []);
