@@ -4,18 +4,17 @@
 #include <limits>
 #include <vector>
 
-#include "bridge/HostCallbacks.h"
+#include "engine/ClassWide.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 
 namespace com::tavrel {
 
-bool TavrelAdsInstance::alreadyCreate = false;
+QORB_CLASSWIDE(TavrelAdsInstance::alreadyCreate, false);
+QORB_CLASSWIDE(TavrelAdsInstance::instance, nullptr);
 
 namespace {
-TavrelAdsInstance* gInstance = nullptr;
-
 using engine::json::Json;
 
 // What a member held, short enough for a log line.
@@ -67,37 +66,16 @@ void TavrelAdsInstance::ReadAdData(const Json& record, AdData& d, std::vector<st
     member("gameDropSpeedRate", d.gameDropSpeedRate);
 }
 
-TavrelAdsInstance* TavrelAdsInstance::Instance() { return gInstance; }
-
 const AdData& TavrelAdsInstance::CurrentAdData() {
     static const AdData defaults;
-    return gInstance ? gInstance->adData : defaults;
+    return instance ? instance->adData : defaults;
 }
 
-void TavrelAdsInstance::ResetForTests() {
-    gInstance = nullptr;
-    alreadyCreate = false;
-}
-
-void TavrelAdsInstance::Awake() {
-    if (alreadyCreate) {
-        world()->Destroy(object());
-        return;
-    }
-    alreadyCreate = true;
-    gInstance = this;
-    KeepAcrossSceneLoads(this);
-    StartHostCallbackPump(this);
+void TavrelAdsInstance::AwakeAsInstance() {
     if (engine::Application::platform != engine::RuntimePlatform::IPhone) {
         adData.isReview = true;
         adData.busyAd = true;
     }
-}
-
-void TavrelAdsInstance::OnDestroy() {
-    if (gInstance != this) return;
-    gInstance = nullptr;
-    alreadyCreate = false;
 }
 
 void TavrelAdsInstance::AdsCallback(int type, std::string msg) {
@@ -127,7 +105,7 @@ void TavrelAdsInstance::ApplyCorrections(AdData& d) {
 }
 
 void TavrelAdsInstance::Update() {
-    if (gInstance != this) return;
+    if (instance != this) return;
     if (engine::Application::internetReachability == engine::NetworkReachability::NotReachable) return;
     checkTime -= engine::Time::unscaledDeltaTime();
     if (checkTime <= 0) {

@@ -1,10 +1,13 @@
 #pragma once
-// The one ads bridge of the process. It survives scene loads, holds the online parameters
-// (adData) the other parts read, and polls the host for them in real time until it has them.
+// The one ads bridge of the process, with the bridges' lifetime (BridgeInstance): it survives
+// scene loads; a copy brought by a scene loaded later destroys itself at once. It holds the
+// online parameters (adData) the other parts read, and polls the host for them in real time until
+// it has them.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bridge/BridgeInstance.h"
 #include "bridge/TavrelAds.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
@@ -12,12 +15,15 @@
 
 namespace com::tavrel {
 
-class TavrelAdsInstance : public TavrelAds {
+class TavrelAdsInstance : public BridgeInstance<TavrelAdsInstance, TavrelAds> {
 public:
     using InvokeAdsCallback = engine::Event<int, std::string>;
     InvokeAdsCallback mCallBack;
 
+    // An instance has been created in this process (and has not gone with its world).
     static bool alreadyCreate;
+    // The instance (Instance()).
+    static TavrelAdsInstance* instance;
     // Seconds of real time until the next request for the online parameters.
     float checkTime = 0;
     // The parameters have arrived; no more requests.
@@ -28,8 +34,6 @@ public:
 
     static constexpr float kPollInterval = 5;
 
-    // The instance that survives, or null before the first one is made.
-    static TavrelAdsInstance* Instance();
     // The parameters in force: the instance's, or the defaults when there is no instance.
     static const AdData& CurrentAdData();
 
@@ -48,17 +52,10 @@ public:
     // 1.0..1.5, as the game needs.
     static void ApplyCorrections(AdData& d);
 
-    std::unique_ptr<engine::Component> CloneComponent() const override {
-        return std::make_unique<TavrelAdsInstance>(*this);
-    }
-
-    // Forgets the instance and alreadyCreate, as in a new process (tests).
-    static void ResetForTests();
-
 protected:
-    void Awake() override;
+    // Away from iOS the rating may be offered before, or without, any reply (isReview, busyAd).
+    void AwakeAsInstance() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace com::tavrel

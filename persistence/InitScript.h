@@ -24,8 +24,8 @@ public:
     static void InitAll();
 
     // Back to a fresh process for everything the start-up touches: this class, Storage's key,
-    // the language table, the sound table, the user record and both bridges' instances (tests).
-    // The preference store itself is the test's: point it at a fresh file with
-    // engine::PlayerPrefs::Open.
+    // the language table, the sound table and the user record (tests). The bridges' instances
+    // clear themselves when their world goes. The preference store itself is the test's: point
+    // it at a fresh file with engine::PlayerPrefs::Open.
     static void ResetForTests();
 };

@@ -3,9 +3,7 @@
 // class-wide state is declared with the class in persistence/InitScript.h.
 #include "persistence/InitScript.h"
 
-#include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNative.h"
-#include "bridge/TavrelNativeInstance.h"
 #include "engine/Platform.h"
 #include "persistence/GameUser.h"
 #include "persistence/Localization.h"
@@ -45,7 +43,5 @@ void InitScript::ResetForTests() {
     AudioSystem::ResetForTests();
     GameUser::ResetInstance();
     GameUser::lastKeptCopy.clear();
-    com::tavrel::TavrelNativeInstance::ResetForTests();
-    com::tavrel::TavrelAdsInstance::ResetForTests();
     utils::ResetForTests();
 }

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <type_traits>
 
 #include "support/FreshProcess.h"
 #include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNativeInstance.h"
+#include "engine/ClassWide.h"
 #include "engine/Json.h"
 
 namespace {
@@ -118,6 +120,68 @@ TEST_F(Bridges, OneInstanceOfEachAcrossSceneLoads) {
     world->LoadScene(nullptr);
     ASSERT_NE(TavrelNativeInstance::Instance(), nullptr);
     EXPECT_EQ(TavrelNativeInstance::Instance()->object()->parent(), nullptr);
+}
+
+// Both bridges keep the same lifetime, whichever scene brings a copy: the first is the instance
+// for as long as its world lives, a copy from any later scene load removes itself at once and the
+// first keeps answering; when the instance goes with its world the next world has one again. Its
+// two class-wide fields are registered, so a fresh process state forgets them with the rest.
+template <class T>
+class BridgeLifetime : public Bridges {
+protected:
+    static constexpr Bridge kChannel = std::is_same_v<T, TavrelNativeInstance> ? Bridge::Native : Bridge::Ads;
+    static void Place(engine::World& w, engine::Object* parent = nullptr) {
+        w.CreateObject("Bridge", parent)->AddComponent<T>();
+    }
+    std::size_t Copies() const {
+        std::vector<T*> all;
+        for (auto& r : world->roots()) r->GetComponentsInChildren(all, true);
+        return all.size();
+    }
+};
+using BothBridges = ::testing::Types<TavrelNativeInstance, TavrelAdsInstance>;
+TYPED_TEST_SUITE(BridgeLifetime, BothBridges);
+
+TYPED_TEST(BridgeLifetime, ACopyFromALaterSceneRemovesItselfAndTheFirstKeepsAnswering) {
+    using T = TypeParam;
+    EXPECT_NE(engine::classwide::Find(&T::alreadyCreate), nullptr);
+    EXPECT_NE(engine::classwide::Find(&T::instance), nullptr);
+    EXPECT_EQ(T::Instance(), nullptr);
+    this->Place(*this->world);
+    T* first = T::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(T::alreadyCreate);
+    std::vector<std::string> got;
+    first->mCallBack.Add([&](int, std::string m) { got.push_back(m); });
+
+    // The scene loaded again, and a scene that places its copy under a parent.
+    this->world->LoadScene([](engine::World& w) { BridgeLifetime<T>::Place(w); });
+    this->world->StepFixed();
+    this->world->LoadScene([](engine::World& w) { BridgeLifetime<T>::Place(w, w.CreateObject("Bridges")); });
+    this->world->StepFixed();
+    EXPECT_EQ(T::Instance(), first);
+    EXPECT_EQ(this->Copies(), 1u);
+    EXPECT_EQ(first->object()->parent(), nullptr);
+    this->host->Post(this->kChannel, "4,after the loads");
+    this->world->StepFixed();
+    EXPECT_EQ(got, (std::vector<std::string>{"after the loads"}));
+
+    // A copy that is not the instance going does not take the instance with it.
+    this->Place(*this->world);
+    this->world->StepFixed();
+    EXPECT_EQ(T::Instance(), first);
+
+    this->world.reset();
+    EXPECT_EQ(T::Instance(), nullptr);
+    EXPECT_FALSE(T::alreadyCreate);
+    this->world = std::make_unique<engine::World>();
+    this->Place(*this->world);
+    ASSERT_NE(T::Instance(), nullptr);
+    got.clear();
+    T::Instance()->mCallBack.Add([&](int, std::string m) { got.push_back(m); });
+    this->host->Post(this->kChannel, "4,in the next world");
+    this->world->StepFixed();
+    EXPECT_EQ(got, (std::vector<std::string>{"in the next world"}));
 }
 
 TEST_F(Bridges, EditorAndNoHostAnswerEmptyWithoutCalling) {

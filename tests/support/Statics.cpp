@@ -5,7 +5,6 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
-#include "bridge/TavrelAdsInstance.h"
 #include "persistence/GameUser.h"
 
 namespace support {
@@ -16,7 +15,6 @@ void ResetBoardStatics() {
     GameMain::ResetStatics();
     MoveControl::ResetStatics();
     boardlinks::ResetStandIns();
-    com::tavrel::TavrelAdsInstance::ResetForTests();
     GameUser::ResetInstance();
 }
 
