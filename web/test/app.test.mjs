@@ -240,7 +240,9 @@ test("turning the phone keeps the board whole, before and during a game", async 
     assert.equal(problem, "", what);
   };
   await phone.tap("MenuPanel.OnStartGame");
-  await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
+  // The tutorial's block falls while the menu still fades out: the game in place once it is gone.
+  await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0 && d.panels.includes("GamePanel") && !d.panels.includes("MenuPanel"),
+    "the tutorial");
   await whole("landscape at the start");
   for (const [size, what] of [[portrait, "turned to portrait mid-game"], [landscape, "back to landscape"], [portrait, "portrait again"]]) {
     await phone.page.setViewportSize(size);
