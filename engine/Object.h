@@ -10,7 +10,8 @@
 //   Update     every frame while active and enabled
 //   OnDisable  whenever it stops being active and enabled
 //   OnDestroy  once, when the deferred destroy is carried out (after OnDisable)
-// plus OnApplicationPause(bool) and OnApplicationQuit for every active component.
+// plus OnApplicationPause(bool), OnApplicationFocus(bool) and OnApplicationQuit for every active
+// component.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,6 +115,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The application's window lost or regained the focus (another window took it) while it
+    // stays on screen.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
 private:

@@ -328,6 +328,14 @@ void World::SendApplicationPause(bool paused) {
     if (paused) PlayerPrefs::SaveIfChanged();
 }
 
+void World::SendApplicationFocus(bool focused) {
+    MakeCurrent();
+    std::vector<Component*> list;
+    for (auto& r : roots_) r->CollectActive(list);
+    for (Component* c : list)
+        if (c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
+
 void World::SendApplicationQuit() {
     MakeCurrent();
     std::vector<Component*> list;

@@ -112,6 +112,7 @@ public:
 
     // Application hooks, delivered to every active component.
     void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
 
     // Screen in pixels; the camera and the canvas read it.

@@ -203,7 +203,16 @@ engine::Sequence GamePanel::GameRevive() {
 
 void GamePanel::OnApplicationPause(bool paused) {
     inBackground = paused;
-    if (!paused) return;
+    if (paused) PauseForAbsence();
+}
+
+void GamePanel::OnApplicationFocus(bool focused) {
+    // A desktop game pauses when another window takes the focus, as when it is minimised; it
+    // stays on screen with its pause dialog.
+    if (!focused) PauseForAbsence();
+}
+
+void GamePanel::PauseForAbsence() {
     // Going away during the half second before play resumes: the game stays held, and the
     // player comes back to the pause dialog as after going away during play.
     if (IsInvoking(kGameResume)) {

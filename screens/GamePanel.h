@@ -76,8 +76,12 @@ protected:
     void OnDisable() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
 private:
+    // The player went away (the application went to the background, or its window lost the
+    // focus): play pauses with the pause dialog.
+    void PauseForAbsence();
     engine::Sequence GameRevive();
     void BackKey() { OnPause(); }
     // Pauses the game for the pause dialog, whatever was about to resume it.

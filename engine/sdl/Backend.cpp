@@ -459,7 +459,13 @@ bool Backend::PollEvents() {
                         m.LeaveBackground();
                         m.UpdateGeometry();
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelAll(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        m.input.CancelAll();
+                        if (m.world && !m.background) m.world->SendApplicationFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (m.world && !m.background) m.world->SendApplicationFocus(true);
+                        break;
                     case SDL_WINDOWEVENT_CLOSE: m.Quit(); break;
                     default: break;
                 }
