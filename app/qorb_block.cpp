@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/KeySwipes.h"
+#include "engine/sdl/WindowPlace.h"
 #include "host/DesktopHost.h"
 
 #include "app/DemoScene.h"
@@ -43,9 +44,9 @@ Options:
                         (fr_FR, pt-BR, zh_TW, ja ...); default: the OS locale
   --platform NAME       Desktop (default), Android, IPhone or Editor
   --seed N              seed the random generators (default: from the clock)
-  --size WxH            window size in points (default: the size it had when
-                        last closed, else 9:16 fitted to the screen); with
-                        --headless the picture size (720x1280)
+  --size WxH            window size in points, at least 360x480 (default: the
+                        size it had when last closed, else 9:16 fitted to the
+                        screen); with --headless the picture size (720x1280)
   --fullscreen          fill the screen (the game keeps its portrait shape)
   --screenshot SECONDS  after SECONDS write a screenshot and quit
   --screenshot-file F   where the screenshot goes (default: screenshot.png in
@@ -71,7 +72,7 @@ Options:
 )";
 
 struct Options {
-    std::string data, language, platform, screenshotFile, params, stateFile;
+    std::string data, language, platform, screenshotFile, params, stateFile, sizeText;
     std::optional<std::uint32_t> seed;
     int width = 0, height = 0;
     bool fullscreen = false, headless = false, software = false, vsync = true, mute = false, demo = false;
@@ -131,6 +132,7 @@ bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
                 error = "--size wants WIDTHxHEIGHT, at least 90x160, such as 540x960; not '" + v + "'";
                 return false;
             }
+            o.sizeText = v;
             o.width = w;
             o.height = h;
         } else if (a == "--screenshot" || a == "--quit-after") {
@@ -161,6 +163,13 @@ bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    // A window smaller than this cannot be read; a headless picture may be as small as a test likes.
+    if (!o.headless && o.width > 0 &&
+        (o.width < engine::sdl::kMinWindowWidth || o.height < engine::sdl::kMinWindowHeight)) {
+        error = "--size wants a window of at least " + std::to_string(engine::sdl::kMinWindowWidth) + "x" +
+                std::to_string(engine::sdl::kMinWindowHeight) + " (smaller ones only with --headless); not '" + o.sizeText + "'";
+        return false;
     }
     return true;
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/sdl/Picture.h"
 #include "engine/sdl/PictureFiles.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/WindowManager.h"
 #include "engine/sdl/WindowPlace.h"
 
 namespace engine::sdl {
@@ -50,6 +53,30 @@ bool WritePicture(const std::string& path, int w, int h, const std::vector<std::
     }
     return ok;
 }
+
+// Whether the player named a video driver (SDL_VIDEODRIVER): then it is used as asked, the
+// offscreen and dummy ones included (benchmarks and tests draw into those on purpose).
+bool VideoDriverAsked() {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d && *d;
+}
+
+// The video drivers of the displays there are: X11 where DISPLAY names one, Wayland where it has
+// a socket. A window needs one of them; SDL would otherwise fall back to its offscreen driver,
+// and the game would run where nobody can see it, until killed.
+std::string DisplayDrivers() {
+    std::string drivers;
+    if (const char* v = std::getenv("DISPLAY"); v && *v) drivers = "x11";
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    std::error_code ec;
+    if (run && *run && std::filesystem::exists(std::filesystem::path(run) / (socket && *socket ? socket : "wayland-0"), ec))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+const char* kNoDisplay =
+    "there is no display to open the window on (DISPLAY is not set); run with --headless to play without one";
 }  // namespace
 
 struct Backend::Impl {
@@ -77,16 +104,57 @@ struct Backend::Impl {
     long long presented = 0;
     int frameRateToggles = 0;
     std::optional<WindowPlace> windowed;  // the window's last place while neither full nor maximised
+    bool managed = true;                  // a window manager carries out fullscreen and maximising
+    bool ownFullscreen = false;           // fullscreen made by moving and sizing the window here
 
+    // Notes the window's place while it is a plain window: its frame's top-left corner (SDL
+    // gives the inner one; the title bar and border lie above and left of it) and its size.
     void NoteWindowPlace() {
-        if (!window) return;
+        if (!window || ownFullscreen) return;
         Uint32 flags = SDL_GetWindowFlags(window);
-        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED |
+                     SDL_WINDOW_HIDDEN))
             return;
         WindowPlace p;
         SDL_GetWindowPosition(window, &p.x, &p.y);
         SDL_GetWindowSize(window, &p.width, &p.height);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+            p.x -= left;
+            p.y -= top;
+            p.frameLeft = left;
+            p.frameTop = top;
+            p.frameRight = right;
+            p.frameBottom = bottom;
+        }
         windowed = p;
+    }
+
+    // F11: fullscreen and back. A window manager does it when asked; without one the window is
+    // moved over its display and sized to it here, and put back at its place afterwards.
+    void ToggleFullscreen() {
+        if (!window) return;
+        if (ownFullscreen) {
+            ownFullscreen = false;
+            if (windowed) {
+                SDL_SetWindowSize(window, windowed->width, windowed->height);
+                SDL_SetWindowPosition(window, windowed->x, windowed->y);
+            }
+        } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window, 0);
+        } else if (managed) {
+            NoteWindowPlace();
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            NoteWindowPlace();
+            SDL_Rect b{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &b) != 0 || b.w <= 0 || b.h <= 0) return;
+            ownFullscreen = true;
+            SDL_SetWindowPosition(window, b.x, b.y);
+            SDL_SetWindowSize(window, b.w, b.h);
+            SDL_RaiseWindow(window);
+        }
+        UpdateGeometry();
     }
 
     void UpdateGeometry() {
@@ -268,12 +336,28 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!options.headless && !VideoDriverAsked()) {
+        const std::string drivers = DisplayDrivers();
+        if (drivers.empty()) {
+            error = kNoDisplay;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     Uint32 systems = options.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_Init(systems) != 0) {
-        error = std::string("cannot open a display (") + SDL_GetError() + "); try --headless";
+        const char* display = std::getenv("DISPLAY");
+        error = std::string("cannot open the display") + (display && *display ? std::string(" ") + display : "") + " (" +
+                SDL_GetError() + "); run with --headless to play without one";
         return false;
     }
     m.sdlUp = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options.headless && !VideoDriverAsked() && driver &&
+                                                            (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error = kNoDisplay;
+        Stop();
+        return false;
+    }
 
     if (options.headless) {
         int w = options.width > 0 ? options.width : 720, h = options.height > 0 ? options.height : 1280;
@@ -283,38 +367,38 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
         int w = options.width, h = options.height;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         bool maximize = false;
+        std::vector<DisplayBounds> usable;
+        int roomW = 0, roomH = 0;  // the largest usable area of any display
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect b{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(i, &b) == 0 && b.w > 0 && b.h > 0) {
+                usable.push_back({b.x, b.y, b.w, b.h});
+                roomW = std::max(roomW, b.w);
+                roomH = std::max(roomH, b.h);
+            }
+        }
+        // The smallest window, unless no display is that large.
+        const int minW = roomW > 0 ? std::min(kMinWindowWidth, roomW) : kMinWindowWidth;
+        const int minH = roomH > 0 ? std::min(kMinWindowHeight, roomH) : kMinWindowHeight;
+        std::optional<WindowPlace> kept;
         if (!options.placeFile.empty()) {
             std::string problem;
-            std::optional<WindowPlace> kept = ReadWindowPlace(options.placeFile, problem);
+            kept = ReadWindowPlace(options.placeFile, problem);
             if (!problem.empty()) std::fprintf(stderr, "qorb-block: %s; the window opens at its usual place\n", problem.c_str());
-            std::vector<DisplayBounds> displays;
-            int roomW = 0, roomH = 0;  // the largest usable area of any display
-            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-                SDL_Rect b{0, 0, 0, 0};
-                if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.w, b.h});
-                if (SDL_GetDisplayUsableBounds(i, &b) == 0) {
-                    roomW = std::max(roomW, b.w);
-                    roomH = std::max(roomH, b.h);
-                }
-            }
             if (kept && (w <= 0 || h <= 0)) {
                 // A size kept from a larger screen than any there is now is cut down to fit.
                 w = roomW > 0 ? std::min(kept->width, roomW) : kept->width;
                 h = roomH > 0 ? std::min(kept->height, roomH) : kept->height;
                 maximize = kept->maximized && !options.fullscreen;
             }
-            if (kept && ReachableOn({kept->x, kept->y, std::max(90, w), std::max(160, h)}, displays)) {
-                x = kept->x;
-                y = kept->y;
-            }
         }
         if (w <= 0 || h <= 0) {
-            SDL_Rect usable{0, 0, 0, 0};
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-                h = static_cast<int>(usable.h * 0.92);
+            SDL_Rect room{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &room) == 0 && room.w > 0 && room.h > 0) {
+                h = static_cast<int>(room.h * 0.92);
                 w = h * 9 / 16;
-                if (w > usable.w * 0.92) {
-                    w = static_cast<int>(usable.w * 0.92);
+                if (w > room.w * 0.92) {
+                    w = static_cast<int>(room.w * 0.92);
                     h = w * 16 / 9;
                 }
             } else {
@@ -322,20 +406,39 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
                 h = 960;
             }
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (maximize) flags |= SDL_WINDOW_MAXIMIZED;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m.window = SDL_CreateWindow(options.title.c_str(), x, y,
-                                    std::max(90, w), std::max(160, h), flags);
+        w = std::max(w, minW);
+        h = std::max(h, minH);
+        if (kept) {
+            WindowPlace opening = *kept;
+            opening.width = w;
+            opening.height = h;
+            if (std::optional<Position> at = PlaceOnDisplays(opening, usable)) {
+                x = at->x;
+                y = at->y;
+            }
+        }
+        // Made hidden, and shown once it is maximised or fullscreen as asked, so that it never
+        // shows at another size first.
+        m.window = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (!m.window) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             Stop();
             return false;
         }
-        SDL_SetWindowMinimumSize(m.window, 180, 320);
+        m.managed = WindowManaged(m.window);
         Uint32 vs = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         if (!options.software) m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vs);
         if (!m.sdlRenderer) m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE | vs);
+        if (m.sdlRenderer) {
+            // After the renderer, which may have made the window again (another visual for
+            // OpenGL) without the hints given to the first one.
+            SDL_SetWindowMinimumSize(m.window, minW, minH);
+            // Without a window manager nobody would carry out a maximise.
+            if (maximize && m.managed) SDL_MaximizeWindow(m.window);
+            SDL_ShowWindow(m.window);
+            if (options.fullscreen) m.ToggleFullscreen();
+        }
     }
     if (!m.sdlRenderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -402,6 +505,7 @@ void Backend::Stop() {
         Application::savePng = nullptr;
         Application::saveJpeg = nullptr;
     }
+    if (m.started && m.window) m.NoteWindowPlace();
     if (m.started && m.window && m.windowed && !m.opt.placeFile.empty()) {
         WindowPlace kept = *m.windowed;
         kept.maximized = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MAXIMIZED) != 0;
@@ -474,9 +578,7 @@ bool Backend::PollEvents() {
                 // F11, or Alt+Enter: in and out of fullscreen.
                 if (m.window && !e.key.repeat &&
                     (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                    bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    m.UpdateGeometry();
+                    m.ToggleFullscreen();
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {

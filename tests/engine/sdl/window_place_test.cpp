@@ -62,10 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"size_missing", R"({"x": 1, "y": 2})", false, true},
                     ReadCase{"size_as_text", R"({"x": 1, "y": 2, "width": "540", "height": 960})", false, true},
                     ReadCase{"fractional", R"({"x": 1.5, "y": 2, "width": 540, "height": 960})", false, true},
-                    ReadCase{"too_small", R"({"x": 1, "y": 2, "width": 20, "height": 960})", false, true},
+                    ReadCase{"no_width", R"({"x": 1, "y": 2, "width": 0, "height": 960})", false, true},
                     ReadCase{"huge", R"({"x": 1, "y": 2, "width": 540, "height": 99999999999})", false, true},
                     ReadCase{"maximized_as_text",
                              R"({"x": -40, "y": 30, "width": 540, "height": 960, "maximized": "yes"})", false, true},
+                    ReadCase{"frame_kept", R"({"x": -40, "y": 30, "width": 540, "height": 960, "frame": [1, 20, 1, 1]})",
+                             true, false},
+                    ReadCase{"frame_of_three", R"({"x": -40, "y": 30, "width": 540, "height": 960, "frame": [1, 20, 1]})",
+                             false, true},
+                    ReadCase{"frame_negative", R"({"x": -40, "y": 30, "width": 540, "height": 960, "frame": [1, -20, 1, 1]})",
+                             false, true},
                     ReadCase{"maximized_kept",
                              R"({"x": -40, "y": 30, "width": 540, "height": 960, "maximized": true})", true, false}),
     [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
@@ -75,7 +81,7 @@ TEST(WindowPlace, WritesWhatItReadsBack) {
     std::string path = dir / "window.json";
     std::string error;
     support::FlushLog flushes;
-    ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853, true}, error)) << error;
+    ASSERT_TRUE(engine::sdl::WriteWindowPlace(path, {-1200, 64, 480, 853, true, 2, 24, 3, 4}, error)) << error;
     EXPECT_TRUE(flushes.Flushed(path)) << "the place is not on the disk; " << flushes.Said();
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::string problem;
@@ -86,30 +92,51 @@ TEST(WindowPlace, WritesWhatItReadsBack) {
     EXPECT_EQ(p->width, 480);
     EXPECT_EQ(p->height, 853);
     EXPECT_TRUE(p->maximized);
+    EXPECT_EQ(p->outerWidth(), 485);
+    EXPECT_EQ(p->outerHeight(), 881);
 }
 
-TEST(WindowPlace, IsUsedOnlyWhereItsTopEdgeCanStillBeGrabbed) {
+// A window too small to read is opened at the smallest size instead.
+TEST(WindowPlace, ASizeBelowTheSmallestWindowIsRaisedToIt) {
+    support::TempDir dir("place");
+    std::string path = dir / "window.json";
+    Write(path, R"({"x": 1, "y": 2, "width": 200, "height": 300})");
+    std::string problem;
+    auto p = engine::sdl::ReadWindowPlace(path, problem);
+    ASSERT_TRUE(p) << problem;
+    EXPECT_TRUE(problem.empty());
+    EXPECT_EQ(p->width, engine::sdl::kMinWindowWidth);
+    EXPECT_EQ(p->height, engine::sdl::kMinWindowHeight);
+}
+
+TEST(WindowPlace, IsUsedWhereMostOfTheWindowIsOnOneDisplayAndBroughtWholeOntoIt) {
+    using engine::sdl::Position;
     // A laptop screen with a second monitor to its left, its top 200 points lower.
     const std::vector<DisplayBounds> two{{0, 0, 1920, 1080}, {-1280, 200, 1280, 1024}};
     const std::vector<DisplayBounds> laptop{{0, 0, 1920, 1080}};
+    const std::optional<Position> none;
     struct Case {
         const char* what;
         WindowPlace place;
-        bool onTwo, onLaptop;
+        std::optional<Position> onTwo, onLaptop;
     } cases[] = {
-        {"centred on the laptop", {700, 60, 540, 960}, true, true},
-        {"on the left monitor", {-900, 300, 540, 960}, true, false},
-        {"across both screens", {-200, 300, 540, 960}, true, true},
-        {"title bar above every screen", {700, -500, 540, 960}, false, false},
-        {"left monitor, above its top", {-900, 100, 540, 960}, false, false},
-        {"only a sliver on the laptop", {1900, 60, 540, 960}, false, false},
-        {"far right of everything", {5000, 60, 540, 960}, false, false},
+        {"centred on the laptop", {700, 60, 540, 960}, Position{700, 60}, Position{700, 60}},
+        {"on the left monitor, its foot over the edge", {-900, 300, 540, 960}, Position{-900, 264}, none},
+        {"more on the laptop than on the monitor", {-200, 300, 540, 960}, Position{0, 120}, Position{0, 120}},
+        {"mostly above every screen", {700, -600, 540, 960}, none, none},
+        {"left monitor, title bar above its top", {-900, 100, 540, 960}, Position{-900, 200}, none},
+        {"120 x 180 of it on the laptop's corner", {1800, 900, 558, 993}, none, none},
+        {"only a sliver on the laptop", {1900, 60, 540, 960}, none, none},
+        {"far right of everything", {5000, 60, 540, 960}, none, none},
+        {"larger than the laptop", {-10, -10, 2000, 1200}, Position{0, 0}, Position{0, 0}},
+        {"its frame's right edge over the laptop's", {1380, 60, 540, 960, false, 1, 20, 1, 1}, Position{1378, 60},
+         Position{1378, 60}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(engine::sdl::ReachableOn(c.place, two), c.onTwo) << c.what << ", two screens";
-        EXPECT_EQ(engine::sdl::ReachableOn(c.place, laptop), c.onLaptop) << c.what << ", laptop alone";
+        EXPECT_EQ(engine::sdl::PlaceOnDisplays(c.place, two), c.onTwo) << c.what << ", two screens";
+        EXPECT_EQ(engine::sdl::PlaceOnDisplays(c.place, laptop), c.onLaptop) << c.what << ", laptop alone";
     }
-    EXPECT_FALSE(engine::sdl::ReachableOn({0, 0, 540, 960}, {})) << "no display at all";
+    EXPECT_EQ(engine::sdl::PlaceOnDisplays({0, 0, 540, 960}, {}), none) << "no display at all";
 }
 
 // The backend keeps the window's size in the file on closing and opens the next window at it;
