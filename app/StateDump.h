@@ -3,7 +3,8 @@
 // (qorb-block --state-file FILE). Points are in window coordinates (points, origin at the
 // window's top-left corner), where a pointer would have to go:
 //
-//   {"frame": 812, "background": false, "status": "RUN", "paused": false, "ended": false,
+//   {"frame": 812, "screen": [540, 960],         // the game's area in pixels
+//    "background": false, "status": "RUN", "paused": false, "ended": false,
 //    "started": true, "guideStep": 6, "layout": "authored", "score": 12, "best": 12,
 //    "board": [[7, 2, 4], ...],                 // resting blocks: row, lane, number
 //    "falling": {"row": 1, "lane": 3, "number": 2, "fast": false, "x": 270, "y": 210} or null,
@@ -53,6 +54,7 @@ inline nlohmann::json Build(scene::GameApp& app, const ToWindow& toWindow, bool 
     GameUser* user = GameUser::Instance();
     json j;
     j["frame"] = engine::Time::frameCount();
+    j["screen"] = {world.screenWidth(), world.screenHeight()};
     j["background"] = background;
     GameMain* gm = GameMain::main;
     j["status"] = !gm ? "none" : gm->status == PLAYSTATUS::RUN ? "RUN" : "PAUSE";

@@ -29,8 +29,8 @@ package=(
 test=(
   # the unit, scene and scenario tests and the benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # the window tests: an X server of their own, a pointer and keys
-  xvfb xauth xdotool libx11-dev
+  # the window tests: an X server of their own, a pointer and keys, a window manager
+  xvfb xauth xdotool openbox libx11-dev
   # the installed game: the freedesktop validators and the Debian package checker
   desktop-file-utils appstream lintian
   # the fuzz targets (clang and its fuzzer runtime)
