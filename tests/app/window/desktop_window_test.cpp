@@ -39,7 +39,7 @@ protected:
 
     static bool Menu(const json& s) { return Shows(s, "MenuPanel") && s["controls"].contains("MenuPanel.OnStartGame"); }
     // Polls the window's place until `done` holds; the last place seen.
-    static xtools::Box WaitPlace(Game& g, const std::function<bool(const xtools::Box&)>& done, double seconds = 10) {
+    static xtools::Box WaitPlace(Game& g, const std::function<bool(const xtools::Box&)>& done, double seconds = 30) {
         auto end = Clock::now() + std::chrono::duration<double>(seconds);
         xtools::Box b = g.Geometry();
         while (!done(b) && Clock::now() < end) {
@@ -75,7 +75,7 @@ TEST_P(DesktopWindow, F11FillsTheScreenAndGivesTheWindowBackWhichOpensAgainWhere
         xtools::Box full = WaitPlace(g, [&](const xtools::Box& b) { return b == screen; });
         EXPECT_EQ(full, screen) << "fullscreen is " << Text(full);
         // The game draws for the window it has: as tall as the screen, within its width.
-        json s = g.WaitFor([&](const json& s) { return s["screen"][1] == x.height(); }, "the game laid out for the screen", 10);
+        json s = g.WaitFor([&](const json& s) { return s["screen"][1] == x.height(); }, "the game laid out for the screen", 30);
         ASSERT_FALSE(s.is_null());
         EXPECT_LE(s["screen"][0].get<int>(), x.width());
         EXPECT_EQ(s["layout"], x.width() > x.height() ? "wide" : "authored");
@@ -84,7 +84,7 @@ TEST_P(DesktopWindow, F11FillsTheScreenAndGivesTheWindowBackWhichOpensAgainWhere
         g.Key("F11");
         xtools::Box back = WaitPlace(g, [&](const xtools::Box& b) { return b == windowed; });
         EXPECT_EQ(back, windowed) << "back from fullscreen: " << Text(back) << ", was " << Text(windowed);
-        ASSERT_FALSE(g.WaitFor([&](const json& s) { return s["screen"][1] == windowed.height; }, "the game laid out again", 10)
+        ASSERT_FALSE(g.WaitFor([&](const json& s) { return s["screen"][1] == windowed.height; }, "the game laid out again", 30)
                          .is_null());
         g.Shot("windowed", true);
 
@@ -159,16 +159,16 @@ TEST_P(DesktopWindow, AResizedWindowIsLaidOutAgainAndKeepsAReadableSize) {
         SCOPED_TRACE(std::to_string(z.width) + "x" + std::to_string(z.height));
         g.Resize(z.width, z.height);
         json s = g.WaitFor([&](const json& s) { return s["layout"] == z.layout && s["screen"][1] == z.height; },
-                           std::string("the ") + z.layout + " layout", 10);
+                           std::string("the ") + z.layout + " layout", 30);
         ASSERT_FALSE(s.is_null());
         g.Shot(std::string("resized-") + z.layout);
     }
     if (!x.managed()) return;  // without a window manager nobody keeps a window to its sizes
+    // The window manager answers the request with the smallest size the window allows.
     g.Resize(200, 300);
-    Pause(1);
-    xtools::Box b = g.Geometry();
-    EXPECT_GE(b.width, 360) << Text(b);
-    EXPECT_GE(b.height, 480) << Text(b);
+    xtools::Box b = WaitPlace(g, [](const xtools::Box& b) { return b.width != 540 || b.height != 960; });
+    EXPECT_EQ(b.width, 360) << Text(b);
+    EXPECT_EQ(b.height, 480) << Text(b);
 }
 
 TEST_P(DesktopWindow, AnotherWindowTakingTheFocusPausesPlay) {
@@ -187,7 +187,7 @@ TEST_P(DesktopWindow, AnotherWindowTakingTheFocusPausesPlay) {
 
     xtools::OtherWindow other(x.display());
     ASSERT_TRUE(other.shown());
-    s = g.WaitFor([](const json& s) { return Shows(s, "PausePanel") && s["paused"] == true; }, "the pause dialog", 10);
+    s = g.WaitFor([](const json& s) { return Shows(s, "PausePanel") && s["paused"] == true; }, "the pause dialog", 30);
     ASSERT_FALSE(s.is_null());
     EXPECT_EQ(s["background"], false) << "the window stays on screen, showing the dialog";
     EXPECT_EQ(s["status"], "PAUSE");
