@@ -15,6 +15,7 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "scene/Board.h"
@@ -24,10 +25,7 @@ namespace {
 using engine::Object;
 
 void ResetBoard() {
-    GetPosition::ResetStatics();
-    Block::ResetStatics();
-    GameMain::ResetStatics();
-    MoveControl::ResetStatics();
+    engine::classwide::ResetAll();
     boardlinks::ResetStandIns();
     GameUser::ResetInstance();
     GameUser::Instance()->guideStep = 6;
@@ -110,11 +108,15 @@ void SettleFrame(benchmark::State& state, bool onTheFrame) {
     char tmpl[] = "/tmp/qorb-settle-bench-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     engine::Application::SetPersistentDataPath(dir);
-    engine::PlayerPrefs::Open(dir + "/prefs.json");
     for (auto _ : state) {
         state.PauseTiming();
-        engine::PlayerPrefs::WaitForWrites();
         auto board = std::make_unique<Board>();
+        // The board's fresh start closed the store: open it again, its writer already running,
+        // as in a game that has stored before.
+        engine::PlayerPrefs::Open(dir + "/prefs.json");
+        engine::PlayerPrefs::SetString("warm", "1");
+        engine::PlayerPrefs::CommitChanges();
+        engine::PlayerPrefs::WaitForWrites();
         for (int row = 1; row < 8; ++row)
             for (int lane = 0; lane < 6; ++lane)
                 if (row != 1 || lane != 5) board->Make(row, lane, std::to_string(2 << ((row + lane) % 2 + 2 * (lane % 3))), true);

@@ -14,6 +14,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "bridge/TavrelAdsInstance.h"
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "persistence/InitScript.h"
@@ -28,8 +29,9 @@ public:
     void SetUp(const benchmark::State&) override {
         char tmpl[] = "/tmp/qorb-save-bench-XXXXXX";
         dir = ::mkdtemp(tmpl);
-        ResetStatics();
+        // The seed first: the fresh start makes the board's generator under it.
         engine::Rng::SetSeedOverride(7u);
+        ResetStatics();
         engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::Open(dir + "/prefs.json");
         Storage::Init(GameSettings::Get().storageSalt);
@@ -62,10 +64,7 @@ public:
         std::filesystem::remove_all(dir, ec);
     }
     static void ResetStatics() {
-        GetPosition::ResetStatics();
-        Block::ResetStatics();
-        GameMain::ResetStatics();
-        MoveControl::ResetStatics();
+        engine::classwide::ResetAll();
         boardlinks::ResetStandIns();
         InitScript::ResetForTests();
     }

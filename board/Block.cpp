@@ -9,6 +9,7 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "presentation/FitLabel.h"
 
@@ -16,20 +17,13 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-bool Block::IsLeft = false;
-bool Block::IsRight = false;
-bool Block::IsNew1 = false;
-bool Block::IsNew2 = false;
-std::vector<engine::Ref<engine::Object>> Block::blockMergeGoList;
-bool Block::isGuide3 = false;
-bool Block::isGuide4 = false;
-
-void Block::ResetStatics() {
-    IsLeft = IsRight = false;
-    IsNew1 = IsNew2 = false;
-    blockMergeGoList.clear();
-    isGuide3 = isGuide4 = false;
-}
+QORB_CLASSWIDE(Block::IsLeft, false);
+QORB_CLASSWIDE(Block::IsRight, false);
+QORB_CLASSWIDE(Block::IsNew1, false);
+QORB_CLASSWIDE(Block::IsNew2, false);
+QORB_CLASSWIDE(Block::blockMergeGoList);
+QORB_CLASSWIDE(Block::isGuide3, false);
+QORB_CLASSWIDE(Block::isGuide4, false);
 
 // ---------------------------------------------------------------- helpers
 

@@ -121,9 +121,6 @@ public:
     // `done` runs on arrival while `receiver` is alive.
     static void SlideToSpawn(engine::Object* go, float x, engine::AnyRef receiver, std::function<void()> done);
 
-    // Back to the start of a process (tests).
-    static void ResetStatics();
-
     Block() = default;
     std::unique_ptr<engine::Component> CloneComponent() const override { return std::make_unique<Block>(*this); }
 

@@ -8,6 +8,7 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "screens/GamePanel.h"
@@ -22,9 +23,14 @@ struct HintHome {
     engine::Vec3 position;
     engine::Vec3 scale;
 };
-std::vector<HintHome> hintHomes;
+// Class-wide: the homes live for the process, as the scene's hint objects do.
+struct HintHomes {
+    static std::vector<HintHome> all;
+};
+QORB_CLASSWIDE(HintHomes::all);
 
 const HintHome& HomeOf(engine::Object* o) {
+    std::vector<HintHome>& hintHomes = HintHomes::all;
     for (auto it = hintHomes.begin(); it != hintHomes.end();) {
         if (!it->obj) {
             it = hintHomes.erase(it);
@@ -84,8 +90,6 @@ void BlockGuide::Advance() {
     boardlinks::SaveUser();
     Storage::SaveConfig();
 }
-
-void BlockGuide::ResetStatics() { hintHomes.clear(); }
 
 bool BlockGuide::GamePaused() {
     GameUser* u = GameUser::Instance();

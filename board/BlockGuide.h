@@ -77,9 +77,6 @@ public:
     // its row and lane; null when the scene has no driver or template.
     static Block* MakeBlock(int row, int lane, const char* label);
 
-    // Back to the start of a process (tests).
-    static void ResetStatics();
-
 private:
     static void ShowMasks(int step);
     static void ShowHints(int step);

@@ -2,6 +2,7 @@
 
 #include "bridge/TavrelAds.h"
 #include "bridge/TavrelAdsInstance.h"
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "presentation/AudioSystem.h"
 #include "screens/EndPanel.h"
@@ -12,10 +13,13 @@
 
 namespace boardlinks {
 namespace {
-AdData& StandIn() {
+// The online parameters the board reads while no ads bridge is there.
+struct StandIns {
     static AdData ads;
-    return ads;
-}
+};
+QORB_CLASSWIDE(StandIns::ads);
+
+AdData& StandIn() { return StandIns::ads; }
 }  // namespace
 
 bool& IsTap() { return GamePanel::IsTap; }
@@ -60,7 +64,6 @@ void ShowLossScreen(bool offerRevive) {
 }
 
 void ResetStandIns() {
-    StandIn() = AdData{};
     GamePanel::IsTap = GamePanel::IsCancel = false;
     HammerPanel::IsUseHammer = false;
 }

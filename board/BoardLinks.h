@@ -30,7 +30,7 @@ void SaveUser();
 // After a lost game's blink: the revive offer (first loss) or the result screen.
 void ShowLossScreen(bool offerRevive);
 
-// The flags above and the stand-in parameters back at their defaults (tests).
+// The flags above back at their defaults (tests).
 void ResetStandIns();
 // The online parameters used while no ads bridge is there (tests and tools may tune them).
 AdData& StandInAds();

@@ -9,22 +9,16 @@
 #include "board/BoardLinks.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "presentation/TextWidget.h"
 
 using engine::Object;
 
-GameMain* GameMain::main = nullptr;
-std::vector<engine::Ref<engine::Object>> GameMain::BlockPool;
-std::deque<engine::Ref<TextWidget>> GameMain::cacheTexts;
-bool GameMain::IsDeathAniStarted = false;
-
-void GameMain::ResetStatics() {
-    main = nullptr;
-    BlockPool.clear();
-    cacheTexts.clear();
-    IsDeathAniStarted = false;
-}
+QORB_CLASSWIDE(GameMain::main, nullptr);
+QORB_CLASSWIDE(GameMain::BlockPool);
+QORB_CLASSWIDE(GameMain::cacheTexts);
+QORB_CLASSWIDE(GameMain::IsDeathAniStarted, false);
 
 namespace {
 // The score display holds the score in decimal; a score past 2^31 is read whole.

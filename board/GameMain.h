@@ -77,9 +77,6 @@ public:
     TextWidget* NewText(engine::Object* useParent, engine::Vec2 bornPos, const std::string& str, engine::Color c, int fontSize);
     static void RecycleText(TextWidget* text);
 
-    // Back to the start of a process (tests).
-    static void ResetStatics();
-
     GameMain() = default;
     GameMain(const GameMain&) = default;
 

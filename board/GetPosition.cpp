@@ -5,24 +5,16 @@
 
 #include "board/Block.h"
 #include "board/BoardLinks.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 
-engine::Vec2 GetPosition::AllTrans[GetPosition::kRows][GetPosition::kLanes];
-engine::Ref<engine::Object> GetPosition::AllGO[GetPosition::kRows][GetPosition::kLanes];
+QORB_CLASSWIDE(GetPosition::AllTrans);
+QORB_CLASSWIDE(GetPosition::AllGO);
 const std::array<std::int32_t, 9> GetPosition::NumArr = {2, 4, 8, 16, 32, 64, 128, 256, 512};
-engine::Rng GetPosition::r;
-std::int32_t GetPosition::Index = -1;
-GetPosition* GetPosition::MyselfInstance = nullptr;
-
-void GetPosition::ResetStatics() {
-    for (auto& row : AllTrans)
-        for (auto& p : row) p = {0, 0};
-    for (auto& row : AllGO)
-        for (auto& c : row) c.Reset();
-    r = engine::Rng();
-    Index = -1;
-    MyselfInstance = nullptr;
-}
+// Made under the seed override the run has set, at the start and at every fresh start.
+QORB_CLASSWIDE(GetPosition::r);
+QORB_CLASSWIDE(GetPosition::Index, -1);
+QORB_CLASSWIDE(GetPosition::MyselfInstance, nullptr);
 
 void GetPosition::OnCloned(const engine::CloneMap& m) {
     TransPar = m.Remap(TransPar);

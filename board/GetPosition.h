@@ -20,8 +20,9 @@ public:
     static constexpr int kLanes = 6;
 
     // Class-wide; they live as long as the process.
-    static engine::Vec2 AllTrans[kRows][kLanes];             // cell centres, board frame
-    static engine::Ref<engine::Object> AllGO[kRows][kLanes];  // the block resting in each cell
+    // Indexed [row][lane].
+    static std::array<std::array<engine::Vec2, kLanes>, kRows> AllTrans;              // cell centres, board frame
+    static std::array<std::array<engine::Ref<engine::Object>, kLanes>, kRows> AllGO;  // the block resting in each cell
     static const std::array<std::int32_t, 9> NumArr;         // 2 .. 512
     static engine::Rng r;                                    // every draw of the board
     static std::int32_t Index;                               // ladder index drawn last
@@ -59,9 +60,6 @@ public:
     // The highest ladder index the high draw may pick from, from the online parameters, kept
     // within the ladder.
     static std::int32_t GameMaxNum();
-
-    // Back to the start of a process (tests).
-    static void ResetStatics();
 
     GetPosition() = default;
     GetPosition(const GetPosition&) = default;

@@ -6,28 +6,21 @@
 #include "board/BoardLinks.h"
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 
 using engine::Object;
 using engine::Vec3;
 
-MoveControl* MoveControl::myself = nullptr;
-std::vector<engine::Ref<Block>> MoveControl::blockMoveList;
-std::vector<engine::Ref<engine::Object>> MoveControl::blockMergeGoList;
-engine::Ref<engine::Object> MoveControl::CentreGo;
-bool MoveControl::isMoveEnd = false;
-bool MoveControl::isMergeEnd = false;
-bool MoveControl::isMergeing = false;
-bool MoveControl::IsTwo = false;
-bool MoveControl::IsGuideEnd = false;
-
-void MoveControl::ResetStatics() {
-    myself = nullptr;
-    blockMoveList.clear();
-    blockMergeGoList.clear();
-    CentreGo.Reset();
-    isMoveEnd = isMergeEnd = isMergeing = IsTwo = IsGuideEnd = false;
-}
+QORB_CLASSWIDE(MoveControl::myself, nullptr);
+QORB_CLASSWIDE(MoveControl::blockMoveList);
+QORB_CLASSWIDE(MoveControl::blockMergeGoList);
+QORB_CLASSWIDE(MoveControl::CentreGo);
+QORB_CLASSWIDE(MoveControl::isMoveEnd, false);
+QORB_CLASSWIDE(MoveControl::isMergeEnd, false);
+QORB_CLASSWIDE(MoveControl::isMergeing, false);
+QORB_CLASSWIDE(MoveControl::IsTwo, false);
+QORB_CLASSWIDE(MoveControl::IsGuideEnd, false);
 
 namespace {
 Object* BlockParent() {

@@ -86,9 +86,6 @@ public:
     // Doubles a block and scores the merge: the one rule behind both MergeEndScorce.
     static engine::Object* ScoreMerge(engine::Object* receiving);
 
-    // Back to the start of a process (tests).
-    static void ResetStatics();
-
     MoveControl() = default;
     MoveControl(const MoveControl&) = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Everything game code needs from the engine layer.
 #include "engine/Audio.h"
+#include "engine/ClassWide.h"
 #include "engine/Ease.h"
 #include "engine/Event.h"
 #include "engine/Input.h"

@@ -36,11 +36,6 @@ void GameApp::ResetGameStatics() {
     DailyPanel::ResetStatics();
     FlyStar::ResetStatics();
     EffectWidget::ResetStatics();
-    BlockGuide::ResetStatics();
-    GameMain::ResetStatics();
-    MoveControl::ResetStatics();
-    Block::ResetStatics();
-    GetPosition::ResetStatics();
     boardlinks::ResetStandIns();
     InitScript::ResetForTests();
 }

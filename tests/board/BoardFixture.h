@@ -48,8 +48,8 @@ protected:
         engine::Rng::SetSeedOverride(12345u);
         ResetBoardStatics();
         engine::Application::platform = engine::RuntimePlatform::Android;
+        engine::Application::SetPersistentDataPath(data.path());
         engine::PlayerPrefs::Open(data / "prefs.json");
-        engine::PlayerPrefs::DeleteAll();
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::Audio::SetBackend(std::move(backend));
@@ -69,8 +69,6 @@ protected:
         engine::Application::platform = engine::RuntimePlatform::Desktop;
         AudioSystem::ResetForTests();
         engine::Audio::SetBackend(nullptr);
-        engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Close();
     }
 
     GameUser& user() { return *GameUser::Instance(); }

@@ -35,9 +35,9 @@ struct EffectsScene : ::testing::Test {
         EffectWidget::ResetStatics();
     }
     void SetUp() override {
+        ResetStatics();
         Application::SetPersistentDataPath(dir.path());
         PlayerPrefs::Open(dir / "prefs.json");
-        ResetStatics();
         GameUser::Instance()->guideStep = 6;
         w = std::make_unique<World>();
         parts = scene::BuildBoard(*w);

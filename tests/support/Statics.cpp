@@ -5,15 +5,13 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 
 namespace support {
 
 void ResetBoardStatics() {
-    GetPosition::ResetStatics();
-    Block::ResetStatics();
-    GameMain::ResetStatics();
-    MoveControl::ResetStatics();
+    engine::classwide::ResetAll();
     boardlinks::ResetStandIns();
     GameUser::ResetInstance();
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The class-wide fields of the board, its seam and the user record put back to their first
-// values, for fixtures that build the board into a bare world rather than booting the game
-// (which resets everything itself, scene::GameApp::ResetGameStatics). A board class with
-// class-wide state adds its reset here.
+// A fresh process state for fixtures that build the board into a bare world rather than booting
+// the game: every class-wide field back at its first value (engine::classwide::ResetAll, as
+// scene::GameApp does at a fresh start), and what is not yet declared through it.
 namespace support {
 
 void ResetBoardStatics();
