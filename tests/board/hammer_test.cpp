@@ -1,6 +1,7 @@
 // The hammer's removal on the board, armed through its dialog in the real scene: an empty cell
 // removes nothing, a removal under a column lets it fall and merge, and a hammer armed while a
 // chain of merges of any length is resolved still reaches the board once it has settled.
+#include <ostream>
 #include <string>
 
 #include "screens/BigNumPanel.h"
@@ -68,6 +69,10 @@ struct ChainCase {
     int merges;
     bool milestone;
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.merges << (c.merges == 1 ? " merge" : " merges") << (c.milestone ? " and a milestone" : "");
+}
 
 class HammerArmedDuringAChain : public support::BootedApp, public ::testing::WithParamInterface<ChainCase> {};
 
