@@ -145,6 +145,17 @@ inline constexpr std::array LABEL_KEYS = {
     // labHowToPlay, labClose.
     std::string_view{"labSoundOn"},
     std::string_view{"labSoundOff"},
+
+    // The desktop's words about the game, which the game itself never shows: the desktop
+    // entry's generic name, comment and search words, and the AppStream file's summary (the
+    // comment's text), paragraphs and screenshot caption. The build makes those two files in
+    // every language from these rows (tools/appmeta).
+    std::string_view{"txtAppGenericName"},
+    std::string_view{"txtAppSummary"},
+    std::string_view{"txtAppKeywords"},
+    std::string_view{"txtAppAbout"},
+    std::string_view{"txtAppFeatures"},
+    std::string_view{"txtAppShotMenu"},
 };
 
 // True when `key` names a row of the language table.

@@ -24,6 +24,15 @@ for size in 48 64 128 256 512; do
   [ -f "$icon" ] || fail "no ${size}px icon"
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon")"
 done
+# The desktop entry and the AppStream file speak the game's twelve languages.
+desktop="$prefix/share/applications/$id.desktop"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+for lang in fr de it es pt ja ko zh_CN zh_TW ru id; do
+  grep -q "^Comment\[$lang\]=." "$desktop" || fail "the desktop entry has no comment in $lang"
+  grep -q "^GenericName\[$lang\]=." "$desktop" || fail "the desktop entry has no generic name in $lang"
+  grep -q "^Keywords\[$lang\]=." "$desktop" || fail "the desktop entry has no keywords in $lang"
+  [ "$(grep -c "xml:lang=\"$lang\"" "$metainfo")" -eq 8 ] || fail "the AppStream file is not all in $lang"
+done
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
 exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
 [ "${exec_line%% *}" = qorb-block ] || fail "the desktop entry starts '$exec_line'"
