@@ -63,6 +63,7 @@ Sprite RoundedRect(const std::string& name, int w, int h, int radius, Color fill
             s->pixels[static_cast<std::size_t>(y) * w + x] = Pack(c);
         }
     s->border[0] = s->border[1] = s->border[2] = s->border[3] = r;
+    s->roundedShape = SpriteData::RoundedShape{r, fill, outline, static_cast<float>(std::max(outlineWidth, 0))};
     return pictures::Made(key, s);
 }
 

@@ -4,6 +4,7 @@
 // conversions can be checked headless.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct SpriteData {
     float pixelsPerUnit = 100;
     // Nine-slice border in pixels (left, bottom, right, top) for stretched UI images.
     float border[4] = {0, 0, 0, 0};
+    // For a picture made by sprites::RoundedRect, the shape it was drawn from (in its own
+    // pixels), so that a writer of shapes rather than pixels (the scalable icon) can draw it.
+    struct RoundedShape {
+        float radius = 0;
+        Color fill, outline;
+        float outlineWidth = 0;
+    };
+    std::optional<RoundedShape> roundedShape;
 };
 using Sprite = std::shared_ptr<const SpriteData>;
 

@@ -20,6 +20,8 @@ engine::DrawList AppIconPicture(int size) {
         block.size = {tile, tile};
         block.sprite = BlockPictures()[static_cast<std::size_t>(i)];
         list.items.push_back(block);
+        // Below 32 pixels a digit would be a smudge of two or three: the tiles show alone.
+        if (size < 32) continue;
         engine::DrawItem label;
         label.kind = engine::DrawItem::Kind::Text;
         label.center = centre;

@@ -28,7 +28,8 @@ esac
 contents=$(dpkg-deb -c "$deb")
 id=$(sed -n 's/^QORB_APP_ID:STRING=//p' "$build/CMakeCache.txt")
 for f in ./usr/games/qorb-block ./usr/share/qorb-block/settings.json "./usr/share/applications/$id.desktop" \
-         "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/48x48/apps/$id.png" \
+         "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/16x16/apps/$id.png" \
+         "./usr/share/icons/hicolor/48x48/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
          ./usr/share/man/man6/qorb-block.6.gz ./usr/share/doc/qorb-block/copyright \
          ./usr/share/doc/qorb-block/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"

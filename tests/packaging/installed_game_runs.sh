@@ -19,11 +19,18 @@ png_size() {
 for tool in qorb-run qorb-sim; do
   [ ! -e "$prefix/bin/$tool" ] || fail "$tool is installed without its component being asked for"
 done
-for size in 48 64 128 256 512; do
+for size in 16 24 32 48 64 128 256 512; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$icon" ] || fail "no ${size}px icon"
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon")"
 done
+# The scalable icon is drawn with shapes: rectangles and the digits' outlines, no pictures of
+# pixels and no texts that would need a font where it is shown.
+svg="$prefix/share/icons/hicolor/scalable/apps/$id.svg"
+[ -f "$svg" ] || fail "no scalable icon"
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "$svg is not an SVG picture"
+[ "$(grep -c '<path d="M' "$svg")" -eq 4 ] || fail "$svg does not hold the four numbers' outlines"
+! grep -q '<image\|<text' "$svg" || fail "$svg holds a raster picture or a text"
 # The desktop entry and the AppStream file speak the game's twelve languages.
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
