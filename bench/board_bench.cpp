@@ -26,7 +26,6 @@ using engine::Object;
 
 void ResetBoard() {
     engine::classwide::ResetAll();
-    boardlinks::ResetStandIns();
     GameUser::ResetInstance();
     GameUser::Instance()->guideStep = 6;
 }

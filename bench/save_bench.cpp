@@ -65,7 +65,6 @@ public:
     }
     static void ResetStatics() {
         engine::classwide::ResetAll();
-        boardlinks::ResetStandIns();
         InitScript::ResetForTests();
     }
 

@@ -63,9 +63,4 @@ void ShowLossScreen(bool offerRevive) {
     TavrelAds::invokeAds(TavrelAds::TA_ADD_UM_EVENT, offerRevive ? TavrelAds::EVENT_END_ONCE : TavrelAds::EVENT_END_SECOND);
 }
 
-void ResetStandIns() {
-    GamePanel::IsTap = GamePanel::IsCancel = false;
-    HammerPanel::IsUseHammer = false;
-}
-
 }  // namespace boardlinks

@@ -30,8 +30,6 @@ void SaveUser();
 // After a lost game's blink: the revive offer (first loss) or the result screen.
 void ShowLossScreen(bool offerRevive);
 
-// The flags above back at their defaults (tests).
-void ResetStandIns();
 // The online parameters used while no ads bridge is there (tests and tools may tune them).
 AdData& StandInAds();
 

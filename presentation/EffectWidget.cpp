@@ -1,16 +1,11 @@
 #include "presentation/EffectWidget.h"
 
 #include "board/GameMain.h"
+#include "engine/ClassWide.h"
 
-std::deque<engine::Ref<EffectWidget>> EffectWidget::cacheNormalSmokes;
-std::deque<engine::Ref<EffectWidget>> EffectWidget::cacheSandSmokes;
-std::deque<engine::Ref<EffectWidget>> EffectWidget::cacheIceSmokes;
-
-void EffectWidget::ResetStatics() {
-    cacheNormalSmokes.clear();
-    cacheSandSmokes.clear();
-    cacheIceSmokes.clear();
-}
+QORB_CLASSWIDE(EffectWidget::cacheNormalSmokes);
+QORB_CLASSWIDE(EffectWidget::cacheSandSmokes);
+QORB_CLASSWIDE(EffectWidget::cacheIceSmokes);
 
 std::deque<engine::Ref<EffectWidget>>* EffectWidget::QueueOf(EffectType t) {
     switch (t) {

@@ -28,9 +28,6 @@ public:
     // Starts the end; `isRemove` is not used.
     void Clear(bool isRemove) override;
 
-    // Empties the pools (tests).
-    static void ResetStatics();
-
     EffectWidget() = default;
     EffectWidget(const EffectWidget& o) : Widget(o), mType(o.mType) {}
     std::unique_ptr<engine::Component> CloneComponent() const override { return std::make_unique<EffectWidget>(*this); }

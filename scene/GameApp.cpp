@@ -29,14 +29,6 @@ namespace scene {
 
 void GameApp::ResetGameStatics() {
     engine::classwide::ResetAll();
-    UIManager::ResetStatics();
-    GamePanel::ResetStatics();
-    HammerPanel::ResetStatics();
-    LoadingPanel::ResetStatics();
-    DailyPanel::ResetStatics();
-    FlyStar::ResetStatics();
-    EffectWidget::ResetStatics();
-    boardlinks::ResetStandIns();
     InitScript::ResetForTests();
 }
 

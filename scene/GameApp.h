@@ -117,8 +117,9 @@ public:
     // the world stays until the app goes.
     void Quit();
 
-    // Puts every class-wide field of the game's classes back to its initial value. A class with
-    // class-wide state adds its reset here.
+    // Puts every class-wide field of the game's classes back to its initial value: the fields
+    // declared through QORB_CLASSWIDE (engine/ClassWide.h) by engine::classwide::ResetAll, and
+    // the start-up's own reset for those of the subsystems it starts.
     static void ResetGameStatics();
 
 private:

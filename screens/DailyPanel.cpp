@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "persistence/Localization.h"
 #include "presentation/AudioSystem.h"
@@ -14,7 +15,7 @@
 #include "screens/ListView.h"
 #include "screens/UIManager.h"
 
-std::function<std::string()> DailyPanel::today = DailyPanel::LocalDate;
+QORB_CLASSWIDE(DailyPanel::today, DailyPanel::LocalDate);
 
 DailyPanel::DailyPanel(const DailyPanel& o)
     : BasePanel(o), listView(o.listView), itemTitleColors(o.itemTitleColors), itemBkgs(o.itemBkgs) {}

@@ -57,7 +57,6 @@ public:
     // Today's local date, "yyyy-MM-dd"; replaceable so tests can move the calendar.
     static std::function<std::string()> today;
     static std::string LocalDate();
-    static void ResetStatics() { today = LocalDate; }
 
     DailyPanel() = default;
     DailyPanel(const DailyPanel& o);

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/ClassWide.h"
+
 using engine::Object;
 using engine::Ref;
 using engine::RectTransform;
 using engine::Vec2;
 using engine::Vec3;
 
-std::deque<Ref<FlyStar>> FlyStar::cacheFlyStars;
-Ref<RectTransform> FlyStar::flyTarget;
-Ref<Object> FlyStar::flyParent;
-FlyStar::OnStarArrive FlyStar::onStarArrive;
-
-void FlyStar::ResetStatics() {
-    cacheFlyStars.clear();
-    flyTarget.Reset();
-    flyParent.Reset();
-    onStarArrive.Clear();
-}
+QORB_CLASSWIDE(FlyStar::cacheFlyStars);
+QORB_CLASSWIDE(FlyStar::flyTarget);
+QORB_CLASSWIDE(FlyStar::flyParent);
+QORB_CLASSWIDE(FlyStar::onStarArrive);
 
 void FlyStar::CreateFlyStars(engine::Rect area, float maxDelayTim, int allGold) {
     int n = allGold > 200 ? 30 : allGold > 100 ? 20 : allGold > 10 ? 10 : allGold;

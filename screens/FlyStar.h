@@ -43,9 +43,6 @@ public:
 
     // The share of every star that has not yet arrived.
     static int PendingStars();
-    // Empties the pool and forgets the counter (tests).
-    static void ResetStatics();
-
 protected:
     void Update() override;
 

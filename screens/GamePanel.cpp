@@ -6,6 +6,7 @@
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
 #include "bridge/TavrelAdsInstance.h"
+#include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "presentation/AudioSystem.h"
 #include "screens/HammerPanel.h"
@@ -21,13 +22,8 @@
 #define QORB_HAS_BIGNUMPANEL 1
 #endif
 
-bool GamePanel::IsCancel = false;
-bool GamePanel::IsTap = false;
-
-void GamePanel::ResetStatics() {
-    IsCancel = false;
-    IsTap = false;
-}
+QORB_CLASSWIDE(GamePanel::IsCancel, false);
+QORB_CLASSWIDE(GamePanel::IsTap, false);
 
 void GamePanel::OnCloned(const engine::CloneMap& m) {
     BasePanel::OnCloned(m);

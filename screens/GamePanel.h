@@ -68,9 +68,6 @@ public:
     static constexpr const char* kCloseTipText = "CloseTipText";
     static constexpr const char* kGameRevive = "GameRevive";
 
-    // Clears the class-wide flags (tests).
-    static void ResetStatics();
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

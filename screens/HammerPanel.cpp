@@ -2,14 +2,13 @@
 
 #include "board/GetPosition.h"
 #include "bridge/TavrelAds.h"
+#include "engine/ClassWide.h"
 #include "presentation/AudioSystem.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/UIManager.h"
 
-bool HammerPanel::IsUseHammer = false;
-
-void HammerPanel::ResetStatics() { IsUseHammer = false; }
+QORB_CLASSWIDE(HammerPanel::IsUseHammer, false);
 
 void HammerPanel::OnCloned(const engine::CloneMap& m) {
     BasePanel::OnCloned(m);

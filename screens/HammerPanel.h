@@ -33,9 +33,6 @@ public:
     void OnClose();        // the back key
     void OnBackKeyEvent();
 
-    // Back to the state of a fresh process (tests).
-    static void ResetStatics();
-
 protected:
     void OnEnable() override;
     void Update() override;

@@ -1,6 +1,8 @@
 #include "screens/LoadingPanel.h"
 
-std::string LoadingPanel::nextScene;
+#include "engine/ClassWide.h"
+
+QORB_CLASSWIDE(LoadingPanel::nextScene);
 
 void LoadingPanel::NextScene(const std::string& scene) {
     nextScene = scene;

@@ -19,9 +19,6 @@ public:
     void OnAfterAnimIn() override {}
 
     static constexpr const char* kSeqLoadScene = "LoadScene";
-    // Forgets the recorded scene (tests).
-    static void ResetStatics() { nextScene.clear(); }
-
     LoadingPanel() = default;
     LoadingPanel(const LoadingPanel& o) : BasePanel(o) {}
     std::unique_ptr<engine::Component> CloneComponent() const override { return std::make_unique<LoadingPanel>(*this); }

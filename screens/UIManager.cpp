@@ -5,11 +5,10 @@
 
 #include "bridge/TavrelAdsInstance.h"
 #include "bridge/TavrelNativeInstance.h"
+#include "engine/ClassWide.h"
 #include "screens/KeyBoardListener.h"
 
-UIManager* UIManager::selfInstance = nullptr;
-
-void UIManager::ResetStatics() { selfInstance = nullptr; }
+QORB_CLASSWIDE(UIManager::selfInstance, nullptr);
 
 void UIManager::Awake() {
     engine::World* w = world();

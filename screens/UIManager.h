@@ -131,9 +131,6 @@ public:
     Layout LayoutFor(float aspect) const;
     Layout appliedLayout = Layout::Authored;
 
-    // Forgets the instance (tests).
-    static void ResetStatics();
-
 protected:
     void Awake() override;
     void Update() override;

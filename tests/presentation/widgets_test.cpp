@@ -30,10 +30,7 @@ struct EffectsScene : ::testing::Test {
     std::unique_ptr<World> w;
     scene::BoardParts parts;
 
-    static void ResetStatics() {
-        support::ResetBoardStatics();
-        EffectWidget::ResetStatics();
-    }
+    static void ResetStatics() { support::ResetBoardStatics(); }
     void SetUp() override {
         ResetStatics();
         Application::SetPersistentDataPath(dir.path());

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "scene/DailyScene.h"
@@ -28,11 +29,10 @@ struct DailyScene : ::testing::Test {
     std::string date = "2026-03-01";
 
     void SetUp() override {
+        classwide::ResetAll();
         Application::SetPersistentDataPath(dir.path());
         PlayerPrefs::Open(dir / "prefs.json");
         GameUser::ResetInstance();
-        FlyStar::ResetStatics();
-        UIManager::ResetStatics();
         DailyPanel::today = [this] { return date; };
         w = std::make_unique<World>();
         w->SetScreenSize(720, 1280);
@@ -49,10 +49,7 @@ struct DailyScene : ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        FlyStar::ResetStatics();
-        UIManager::ResetStatics();
-        DailyPanel::ResetStatics();
-        PlayerPrefs::Close();
+        classwide::ResetAll();
     }
 
     void Open() {

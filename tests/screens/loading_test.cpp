@@ -2,6 +2,7 @@
 // the recorded scene in the background and lets it take over two frames after it starts.
 #include <gtest/gtest.h>
 
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "screens/LoadingPanel.h"
 
@@ -13,7 +14,7 @@ struct Scenes : ::testing::Test {
     int builtB = 0;
     void SetUp() override {
         SceneManager::Clear();
-        LoadingPanel::ResetStatics();
+        classwide::ResetAll();
         SceneManager::Register("B", [this](World& wr) {
             ++builtB;
             wr.CreateObject("InB");
@@ -31,7 +32,7 @@ struct Scenes : ::testing::Test {
     }
     void TearDown() override {
         SceneManager::Clear();
-        LoadingPanel::ResetStatics();
+        classwide::ResetAll();
     }
 };
 }  // namespace
@@ -70,7 +71,7 @@ TEST_F(Scenes, ALoadingScreenInASceneLoadsTheRecordedSceneInTheBackground) {
     EXPECT_EQ(w.Find("Canvas"), nullptr);
 
     // Without a recorded scene a loading screen has nothing to load.
-    LoadingPanel::ResetStatics();
+    LoadingPanel::nextScene.clear();
     SceneManager::LoadScene("Loading");
     w.StepFixed(5);
     EXPECT_NE(w.Find("Canvas/LoadingPanel"), nullptr);

@@ -2,6 +2,7 @@
 // menu through the real controls, headless.
 #include <gtest/gtest.h>
 
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "scene/GameApp.h"
@@ -20,13 +21,11 @@ struct MenuScene : support::BootedApp {
 
     void SetUp() override {
         BootedApp::SetUp();
-        FlyStar::ResetStatics();
         DailyPanel::today = [this] { return today; };
     }
     void TearDown() override {
         BootedApp::TearDown();
-        DailyPanel::ResetStatics();
-        FlyStar::ResetStatics();
+        engine::classwide::ResetAll();  // the calendar above leaves with the test
     }
     void Boot(support::Record user, const std::string& language = "en") {
         BootedApp::Boot({.language = language, .seed = 99, .storedUser = support::PastTutorial(std::move(user))});

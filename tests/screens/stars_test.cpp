@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "scene/DailyScene.h"
@@ -21,8 +22,8 @@ struct StarScene : ::testing::Test {
     TopPanel* counter = nullptr;
 
     void SetUp() override {
+        classwide::ResetAll();
         GameUser::ResetInstance();
-        FlyStar::ResetStatics();
         Random::InitState(7);
         w.SetScreenSize(720, 1280);
         canvas = w.CreateObject("Canvas");
@@ -31,7 +32,7 @@ struct StarScene : ::testing::Test {
         counter = scene::BuildStarCounter(w, canvas);
         w.StepFixed();
     }
-    void TearDown() override { FlyStar::ResetStatics(); }
+    void TearDown() override { classwide::ResetAll(); }
 
     std::vector<FlyStar*> ActiveStars() const {
         std::vector<FlyStar*> out;

@@ -12,7 +12,6 @@ namespace support {
 
 void ResetBoardStatics() {
     engine::classwide::ResetAll();
-    boardlinks::ResetStandIns();
     GameUser::ResetInstance();
 }
 
