@@ -14,7 +14,8 @@ inline std::optional<engine::Vec2> FallingBlockOnScreen(engine::World& world) {
     engine::Camera* cam = world.mainCamera();
     GameMain* gm = GameMain::main;
     engine::Object* par = gm ? gm->BlockPar.Get() : nullptr;
-    if (!cam || !par || par->ChildCount() == 0) return std::nullopt;
+    // A screen with controls for the keys (a dialog, the menu) takes the arrows itself.
+    if (!cam || !par || par->ChildCount() == 0 || world.ui().TakesKeys()) return std::nullopt;
     engine::Object* last = par->GetChild(par->ChildCount() - 1);
     Block* b = last ? last->GetComponent<Block>() : nullptr;
     if (!b || !last->ActiveInHierarchy() || b->IsTouch) return std::nullopt;

@@ -17,8 +17,9 @@ struct Touch {
 };
 
 // Keys of desktop play: Left, Right and Down steer and drop the falling block (Space drops it
-// too), Pause is the in-game pause control.
-enum class Key { None, Back, Left, Right, Down, Up, Space, Enter, Pause };
+// too), Pause is the in-game pause control. On a screen with controls to choose from, Tab and
+// the arrows move the keyboard's focus and Enter and Space press (engine::UISystem).
+enum class Key { None, Back, Left, Right, Down, Up, Space, Enter, Pause, Tab };
 
 // A key's name ("Back"), for a backend that names the keys it sends (the page); empty for a
 // number that is no key. A key added above without its name here is a -Wswitch warning.
@@ -33,6 +34,7 @@ constexpr const char* KeyName(Key k) {
         case Key::Space: return "Space";
         case Key::Enter: return "Enter";
         case Key::Pause: return "Pause";
+        case Key::Tab: return "Tab";
     }
     return "";
 }

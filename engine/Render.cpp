@@ -312,6 +312,7 @@ void BuildDrawList(World& world, DrawList& out) {
         if (!cv->object()->ActiveInHierarchy()) continue;
         CollectUI(cv->object(), *cv, screenH, 1, false, {}, out);
     }
+    world.ui().AppendFocus(screenH, out.items);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/World.h"
 
@@ -423,6 +424,123 @@ Object* UISystem::Raycast(Vec2 screen) const {
     return best;
 }
 
+bool UISystem::Reachable(const Button* b) const {
+    if (!b || !b->IsActiveAndEnabled() || !b->interactable || !Interactable(const_cast<Button*>(b))) return false;
+    Object* hit = Raycast(Centre(b));
+    return hit && HandlerFor(hit, [](PointerHandler& h) { return h.TakesClicks(); }) == b;
+}
+
+Vec2 UISystem::Centre(const Button* b) {
+    auto* rt = b->object()->rectTransform();
+    auto* cv = b->object()->GetComponentInParent<Canvas>();
+    if (!rt || !cv) return {};
+    return cv->CanvasToScreen(rt->WorldRect().Center());
+}
+
+namespace {
+void CollectButtons(Object* o, std::vector<Button*>& out) {
+    if (!o->activeSelf()) return;
+    for (auto* b : o->GetComponents<Button>())
+        if (b->enabled() && b->navigation == Button::Navigation::Automatic) out.push_back(b);
+    for (auto& ch : o->children()) CollectButtons(ch.get(), out);
+}
+// Reading order: rows from the top (centres within a few pixels are one row), left to right.
+bool ReadsBefore(Vec2 a, Vec2 b) {
+    if (std::fabs(a.y - b.y) > 4) return a.y > b.y;
+    return a.x < b.x;
+}
+bool IsNavigationKey(Key k) {
+    return k == Key::Tab || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down || k == Key::Enter ||
+           k == Key::Space;
+}
+}  // namespace
+
+std::vector<Button*> UISystem::KeyTargets() const {
+    std::vector<Button*> all, out;
+    for (Canvas* cv : Canvases())
+        if (cv->object()->ActiveInHierarchy()) CollectButtons(cv->object(), all);
+    for (Button* b : all)
+        if (Reachable(b)) out.push_back(b);
+    std::stable_sort(out.begin(), out.end(), [](Button* a, Button* b) { return ReadsBefore(Centre(a), Centre(b)); });
+    return out;
+}
+
+bool UISystem::TakesKeys() const { return !KeyTargets().empty(); }
+
+Button* UISystem::focused() const { return focusShown_ ? focused_.Get() : nullptr; }
+
+namespace {
+Button* FirstOf(const std::vector<Button*>& targets) {
+    for (Button* b : targets)
+        if (b->firstSelected) return b;
+    return targets.front();
+}
+// Where a key moves the focus from `from`: Tab to the next control in reading order (round to
+// the first), an arrow to the nearest control that way (one beside the line counts as farther),
+// or where there is none to the next (right, down) or previous (left, up) in reading order.
+Button* Toward(const std::vector<Button*>& targets, Button* from, Key k) {
+    Vec2 dir = k == Key::Left ? Vec2{-1, 0} : k == Key::Right ? Vec2{1, 0} : k == Key::Up ? Vec2{0, 1} : Vec2{0, -1};
+    Vec2 c = UISystem::Centre(from);
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (Button* b : targets) {
+        if (b == from || k == Key::Tab) continue;
+        Vec2 d = UISystem::Centre(b) - c;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    if (best) return best;
+    auto at = std::find(targets.begin(), targets.end(), from);
+    std::ptrdiff_t i = at - targets.begin(), n = static_cast<std::ptrdiff_t>(targets.size());
+    bool forward = k == Key::Right || k == Key::Down || k == Key::Tab;
+    return targets[static_cast<std::size_t>(((forward ? i + 1 : i - 1) % n + n) % n)];
+}
+}  // namespace
+
+void UISystem::DispatchKeys() {
+    const InputSnapshot& in = world_.input();
+    bool pointerPress = in.mouseDown;
+    for (const Touch& t : in.touches)
+        if (t.phase == TouchPhase::Began) pointerPress = true;
+    if (pointerPress) focusShown_ = false;
+    bool navigation = std::any_of(in.keysDown.begin(), in.keysDown.end(), IsNavigationKey);
+    if (!navigation && !focusShown_) return;
+    std::vector<Button*> targets = KeyTargets();
+    if (targets.empty()) {
+        // Nothing to choose from: the keys are the game's (and a focus shown comes back on the
+        // next screen with controls).
+        focused_.Reset();
+        return;
+    }
+    Button* f = focused_.Get();
+    if (!f || std::find(targets.begin(), targets.end(), f) == targets.end()) f = FirstOf(targets);
+    std::vector<Key> taken;
+    std::copy_if(in.keysDown.begin(), in.keysDown.end(), std::back_inserter(taken), IsNavigationKey);
+    for (Key k : taken) {
+        if (k == Key::Enter || k == Key::Space) {
+            focusShown_ = true;
+            // A control that has only just appeared lets the key go by, as it does a pointer.
+            if (f->Settled()) {
+                Vec2 at = Centre(f);
+                focused_ = Ref<Button>(f);
+                f->OnPointerClick({at, at, {}});
+                break;  // the press may change the screen; the frame's other keys are spent
+            }
+            continue;
+        }
+        if (focusShown_) f = Toward(targets, f, k);
+        focusShown_ = true;
+    }
+    if (!f->destroyPendingOrGone()) focused_ = Ref<Button>(f);
+    for (Key k : taken) world_.TakeKey(k);
+}
+
 void UISystem::Dispatch() {
     const InputSnapshot& in = world_.input();
     bool began = false, ended = false, held = false;
@@ -491,6 +609,32 @@ void UISystem::Dispatch() {
         dragging_ = false;
     }
     lastPos_ = pos;
+    DispatchKeys();
+}
+
+void UISystem::AppendFocus(float screenH, std::vector<DrawItem>& out) const {
+    Button* b = focused();
+    // The ring comes with the control's taking presses, so that it is not drawn over a dialog
+    // still scaling in.
+    if (!b || !b->object()->ActiveInHierarchy() || !b->Settled()) return;
+    auto* rt = b->object()->rectTransform();
+    auto* cv = b->object()->GetComponentInParent<Canvas>();
+    if (!rt || !cv) return;
+    const float s = cv->ScaleFactor();
+    const Rect r = rt->WorldRect();
+    const float margin = 8 * s, thickness = std::max(2.0f, 5 * s);
+    const int w = static_cast<int>(std::lround(r.w * s + 2 * margin));
+    const int h = static_cast<int>(std::lround(r.h * s + 2 * margin));
+    if (w <= 0 || h <= 0) return;
+    // One picture a size (the pictures' store keeps it), so a still focus is a still frame.
+    Sprite ring = sprites::RoundedRect("FocusRing", w, h, std::min(w, h) / 2, Color::Clear(), 100, Color::White(),
+                                       static_cast<int>(std::lround(thickness)));
+    DrawItem it;
+    it.center = {(r.x + r.w / 2) * s, screenH - (r.y + r.h / 2) * s};
+    it.size = {static_cast<float>(w), static_cast<float>(h)};
+    it.color = focusColor;
+    it.sprite = ring;
+    out.push_back(std::move(it));
 }
 
 }  // namespace engine

@@ -128,9 +128,19 @@ public:
     void OnPointerClick(const PointerEvent&) override;
     // The name of the handler this button calls, "Class.Handler"; tools find controls by it.
     std::string handlerName;
+    // How the keyboard's focus reaches this control: Automatic, by Tab and the arrows, or None,
+    // for a control with a key of its own (the in-game bar: P pauses, Escape is the back key),
+    // so that while only such controls are shown the arrows stay the falling block's.
+    enum class Navigation { Automatic, None };
+    Navigation navigation = Navigation::Automatic;
+    // The control the keyboard's focus starts on when its screen comes up (the screen's main
+    // action); a screen without one starts on its first control in reading order.
+    bool firstSelected = false;
     // A copy of a button starts with no listeners: the scene binds each copy itself.
     Button() = default;
-    Button(const Button& o) : ComponentOf<Button>(o), PointerHandler(), interactable(o.interactable), handlerName(o.handlerName) {}
+    Button(const Button& o)
+        : ComponentOf<Button>(o), PointerHandler(), interactable(o.interactable), handlerName(o.handlerName),
+          navigation(o.navigation), firstSelected(o.firstSelected) {}
 
     // A button that has just appeared takes no press for its first kSettleSeconds of real time:
     // a press meant for what stood there before (a late click, the second of a double click)
@@ -261,8 +271,38 @@ public:
     // world must not act on it as well.
     bool pressTaken() const { return pressTaken_; }
 
+    // Whether a press at the control's centre would reach it now: it is shown, enabled and
+    // interactable, and the top control under its centre. (Whether it takes the press yet is
+    // Button::Settled.)
+    bool Reachable(const Button* b) const;
+    // The control's centre in screen pixels (origin bottom-left).
+    static Vec2 Centre(const Button* b);
+
+    // The keyboard's focus. The keys reach the controls a press could reach now whose
+    // navigation is Automatic, in reading order (top to bottom, then left to right). While
+    // there are any, the navigation keys are the UI's and are taken out of the frame's
+    // snapshot: Tab and the arrows show the focus, then move it (Tab to the next control in
+    // reading order, an arrow to the nearest control that way); Enter and Space press the
+    // focused control, or the screen's first one when no focus is shown yet, once it has
+    // settled. A focus once shown moves on to the next screen's first control when its own
+    // goes; a press of the pointer hides it.
+    std::vector<Button*> KeyTargets() const;
+    // There are controls for the keys now: the arrows, Enter and Space are the UI's.
+    bool TakesKeys() const;
+    // The control with the keyboard's focus while the focus is shown, else null.
+    Button* focused() const;
+    // The focus ring's colour (the game's theme sets it).
+    Color focusColor = Color::White();
+    // The focus ring around the focused control, in the backend's frame (pixels, origin
+    // top-left); nothing when no focus is shown.
+    void AppendFocus(float screenH, std::vector<DrawItem>& out) const;
+
 private:
+    void DispatchKeys();
+
     World& world_;
+    Ref<Button> focused_;
+    bool focusShown_ = false;
     // The active canvases in hierarchy order, gathered again when the scene's structure changes.
     mutable std::vector<Canvas*> canvases_;
     mutable std::uint64_t canvasesEpoch_ = 0;

@@ -744,6 +744,10 @@ bool Input::GetMouseButton(int b) { return b == 0 && (Snap().mouseHeld || Snap()
 bool Input::GetMouseButtonUp(int b) { return b == 0 && Snap().mouseUp; }
 Vec2 Input::mousePosition() { return Snap().mousePosition; }
 bool Input::GetBackKeyDown() { return Snap().backKey; }
+void World::TakeKey(Key k) {
+    auto& keys = input_.keysDown;
+    keys.erase(std::remove(keys.begin(), keys.end(), k), keys.end());
+}
 bool Input::GetKeyDown(Key k) {
     const auto& keys = Snap().keysDown;
     return std::find(keys.begin(), keys.end(), k) != keys.end() || (k == Key::Back && Snap().backKey);

@@ -98,6 +98,9 @@ public:
 
     // Frame.
     void SetNextInput(InputSnapshot s) { nextInput_ = std::move(s); }
+    // A key the UI has used in this frame is taken out of the frame's snapshot, so that the
+    // game's readers do not act on it as well.
+    void TakeKey(Key k);
     const InputSnapshot& input() const { return input_; }
     void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
     void Step(double unscaledDt);

@@ -30,6 +30,7 @@ GameSceneParts BuildGameSceneParts(engine::World& w) {
     w.CreateObject("TavrelNativeInstance")->AddComponent<com::tavrel::TavrelNativeInstance>();
     w.CreateObject("TavrelAdsInstance")->AddComponent<com::tavrel::TavrelAdsInstance>();
     w.CreateObject("KeyBoardListener")->AddComponent<KeyBoardListener>();
+    w.ui().focusColor = kit::Theme::Gold;  // the ring around the control the keys reach
 
     parts.board = BuildBoard(w);
     engine::Object* gameGo = parts.board.root;

@@ -126,15 +126,18 @@ GamePanel* BuildGame(World& w, Object* canvas, const BoardHooks& board, PanelSet
     game->BestRecordText = Label(w, bestPill, "BestRecordText", "0", kCentre, {62, 0}, {120, 34}, 26, Theme::Light);
 
     // Controls: pause and settings on the left, restart and hammer on the right.
-    RoundButton(w, root, "PauseBtn", {0, 1}, {60, -150}, 84, Theme::Quiet, Pictures::IconPause(), "GamePanel.OnPause",
-                [game] { game->OnPause(); });
-    RoundButton(w, root, "SettingBtn", {0, 1}, {160, -150}, 84, Theme::Quiet, Pictures::IconSettings(),
-                "GamePanel.OnSetting", [] { SettingsPanel::OpenFromGame(); });
+    auto pause = RoundButton(w, root, "PauseBtn", {0, 1}, {60, -150}, 84, Theme::Quiet, Pictures::IconPause(),
+                             "GamePanel.OnPause", [game] { game->OnPause(); });
+    auto setting = RoundButton(w, root, "SettingBtn", {0, 1}, {160, -150}, 84, Theme::Quiet, Pictures::IconSettings(),
+                               "GamePanel.OnSetting", [] { SettingsPanel::OpenFromGame(); });
     auto restart = RoundButton(w, root, "RestartBtn", {1, 1}, {-160, -150}, 84, Theme::Quiet, Pictures::IconRestart(),
                                "GamePanel.OnRestart", [game] { game->OnRestart(); });
     auto hammer = RoundButton(w, root, "HammerBtn", {1, 1}, {-60, -150}, 84, Theme::Secondary, Pictures::IconHammer(),
                               "GamePanel.OnHammer", [game] { game->OnHammer(); });
     AddHammerButtonLook(w, hammer.root, hammer.image, hammer.icon);
+    // During play the keys steer the falling block: the bar is worked by the pointer, and by
+    // P and Escape for its pause.
+    for (auto* b : {pause.button, setting.button, restart.button, hammer.button}) b->navigation = engine::Button::Navigation::None;
     set.layout.RestartBtn = restart.image;
     set.layout.HammerBtn = hammer.image;
 

@@ -291,6 +291,7 @@ ButtonParts WideButton(engine::World& w, engine::Object* parent, const std::stri
     b.image = AddImage(b.root, Pictures::Pill(), face, true);
     b.button = b.root->AddComponent<engine::Button>();
     Bind(b.button, handler, std::move(onClick));
+    b.button->firstSelected = face == Theme::Primary;  // the keyboard's focus starts on the main action
     // The caption takes the button's length less its ends; with an icon, the part right of
     // the icon, so that a long caption never runs into it.
     float textLeft = 12, textRight = 12;

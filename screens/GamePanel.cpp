@@ -270,9 +270,13 @@ void GamePanel::Update() {
         tapped = touch.phase == engine::TouchPhase::Ended;
         at = touch.position;
     }
+    // On a keyboard (or a controller's A) the prompt is left with Space, Enter or Down, the
+    // keys that work a control or drop the block.
+    bool keyed = engine::Input::GetKeyDown(engine::Key::Space) || engine::Input::GetKeyDown(engine::Key::Enter) ||
+                 engine::Input::GetKeyDown(engine::Key::Down);
     // As the milestone step, the prompt acts only while the game is the player's to start: a
     // press on a dialog, on the menu or on one of this panel's controls is theirs.
-    if (tapped && TakesStartTap() && !PressOnControl(at)) {
+    if (((tapped && !PressOnControl(at)) || keyed) && TakesStartTap()) {
         IsTap = true;
         if (menu->TapToStart) menu->TapToStart->object()->SetActive(false);
         menu->oldGameMask->SetActive(false);

@@ -6,8 +6,8 @@
 // touch is never delivered twice. The first finger is mirrored into the mouse fields of the
 // snapshot, as game code may read either. A finger that goes down and up between two frames is
 // reported as down in one frame and up in the next, so no press is lost. Escape and the Android
-// back key are the back key; the arrows, space and enter are reported as keys, A, S and D (by
-// their place on the keyboard) as the left, down and right arrows, and P as the pause key.
+// back key are the back key; the arrows, space, enter and tab are reported as keys, A, S and D
+// (by their place on the keyboard) as the left, down and right arrows, and P as the pause key.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,13 @@
 // Keyboard play in the real game: the arrow keys, read from SDL events, become swipes of the
 // first finger at the falling block, and the block steers and drops as it does for a finger.
+// The prompt over the board, the dialogs (a focus that Tab and the arrows move, Enter and Space
+// to press) and a whole game from the menu to a new game by keys alone.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 #include "app/KeyboardPlay.h"
 #include "board/Block.h"
@@ -11,6 +17,12 @@
 #include "engine/sdl/KeySwipes.h"
 #include "persistence/GameUser.h"
 #include "scene/GameApp.h"
+#include "screens/EndPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/RevivePanel.h"
+#include "screens/UIManager.h"
 #include "support/Boards.h"
 
 using namespace engine;
@@ -20,7 +32,7 @@ struct KeyboardGame {
     scene::GameApp app;
     sdl::InputMapper input;
     sdl::KeySwipes swipes;
-    KeyboardGame() : app({.seed = 3, .storedUser = support::PastTutorial()}) {
+    explicit KeyboardGame(support::Record user = support::PastTutorial()) : app({.seed = 3, .storedUser = user}) {
         Audio::SetBackend(std::make_unique<NullAudioBackend>());
         input.SetGeometry(720, 1280, 720, 1280, {0, 0, 720, 1280});
     }
@@ -78,4 +90,173 @@ TEST(KeyboardPlay, ArrowsSteerTheFallingBlockOneLaneAndDownDropsIt) {
     g.Key(SDLK_DOWN);
     g.Frames(3);
     EXPECT_TRUE(b->IsSpeedUp);
+}
+
+namespace {
+// The window app's keyboard game, with the screens' view of what the keys reached.
+struct KeyedGame : KeyboardGame {
+    using KeyboardGame::KeyboardGame;
+    // A key pressed and the frame that takes it.
+    void Tap(SDL_Keycode k) {
+        Key(k);
+        Frame();
+    }
+    // Frames until `done` holds, at most `seconds` of them.
+    bool Until(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    UIManager* ui() { return UIManager::selfInstance; }
+    static bool Shown(BasePanel* p) { return p && p->object()->activeSelf(); }
+    bool Prompt() {
+        MenuPanel* m = ui()->meunPanel.Get();
+        return m && m->TapToStart && m->TapToStart->object()->activeSelf();
+    }
+    bool Playing() { return GameMain::main->status == PLAYSTATUS::RUN && Falling() && !GameUser::Instance()->IsGamePause; }
+    // The control with the keyboard's focus ("" without a focus shown), and whether its ring is drawn.
+    std::string Focus() {
+        Button* b = app.world().ui().focused();
+        return b ? b->handlerName : "";
+    }
+    bool RingDrawn() {
+        DrawList list;
+        BuildDrawList(app.world(), list);
+        return std::any_of(list.items.begin(), list.items.end(),
+                           [](const DrawItem& it) { return it.sprite && it.sprite->name == "FocusRing"; });
+    }
+    // Until the focused control takes presses (a dialog just shown takes none for a moment).
+    bool Settled() {
+        return Until([&] { Button* b = app.world().ui().focused(); return b && b->Settled(); }, 1);
+    }
+};
+
+struct StartKey {
+    SDL_Keycode key;
+    const char* name;
+};
+void PrintTo(const StartKey& k, std::ostream* os) { *os << k.name; }
+class TapToStartByKey : public ::testing::TestWithParam<StartKey> {};
+}  // namespace
+
+// The prompt over the board after the menu's PLAY is left with Space, Enter or Down, as with a
+// tap, and play runs; an arrow that steers does not leave it.
+TEST_P(TapToStartByKey, LeavesThePromptAndPlayRuns) {
+    KeyedGame g;
+    g.app.Step();
+    ASSERT_TRUE(g.app.Press("MenuPanel.OnStartGame"));
+    ASSERT_TRUE(g.Until([&] { return g.Prompt() && !g.Shown(g.ui()->meunPanel.Get()); }, 2));
+    g.Tap(SDLK_LEFT);
+    g.Frames(10);
+    EXPECT_TRUE(g.Prompt());
+    EXPECT_FALSE(GamePanel::IsTap);
+
+    g.Tap(GetParam().key);
+    EXPECT_FALSE(g.Prompt());
+    EXPECT_TRUE(GamePanel::IsTap);
+    ASSERT_TRUE(g.Until([&] { return g.Playing(); }, 2));
+    EXPECT_EQ(g.Focus(), "") << "play shows no focus: the arrows are the block's";
+    EXPECT_FALSE(g.app.world().ui().TakesKeys());
+}
+INSTANTIATE_TEST_SUITE_P(Keys, TapToStartByKey,
+                         ::testing::Values(StartKey{SDLK_SPACE, "Space"}, StartKey{SDLK_RETURN, "Enter"},
+                                           StartKey{SDLK_DOWN, "Down"}),
+                         [](const ::testing::TestParamInfo<StartKey>& i) { return std::string(i.param.name); });
+
+// The pause dialog by keys: P opens it with no focus drawn until a key asks for one; an Enter in
+// its first moments presses nothing; Tab and the arrows move the focus over its controls in
+// their order on the screen, and its ring with it; the pointer hides it; Space presses.
+TEST(KeyboardDialogs, FocusMovesByTabAndArrowsAndEnterOrSpacePressesOnceTheDialogHasSettled) {
+    KeyedGame g;
+    g.app.Step();
+    ASSERT_TRUE(g.app.Press("MenuPanel.OnStartGame"));
+    ASSERT_TRUE(g.Until([&] { return g.Prompt(); }, 2));
+    g.Tap(SDLK_SPACE);
+    ASSERT_TRUE(g.Until([&] { return g.Playing(); }, 2));
+    Block* falling = g.Falling();
+    const int lane = falling->curYIndex;
+
+    g.Tap(SDLK_p);
+    ASSERT_TRUE(g.Shown(g.ui()->pausePanel.Get()));
+    EXPECT_EQ(g.Focus(), "");
+    EXPECT_FALSE(g.RingDrawn());
+    // Pressed at once, as a key meant for the game would be: the dialog stays.
+    g.Tap(SDLK_RETURN);
+    g.Frames(30);
+    EXPECT_TRUE(g.Shown(g.ui()->pausePanel.Get()));
+    EXPECT_EQ(g.Focus(), "PausePanel.OnResume") << "the key showed the focus on the main action";
+    ASSERT_TRUE(g.Settled());
+    EXPECT_TRUE(g.RingDrawn());
+
+    struct Move {
+        SDL_Keycode key;
+        const char* to;
+    } moves[] = {
+        {SDLK_DOWN, "PausePanel.OnRestart"}, {SDLK_DOWN, "PausePanel.OnBackHome"},
+        {SDLK_DOWN, "PausePanel.OnRank"},    {SDLK_RIGHT, "PausePanel.RequestLocalNotice"},
+        {SDLK_LEFT, "PausePanel.OnRank"},    {SDLK_LEFT, "PausePanel.OnSoundSwitch"},
+        {SDLK_UP, "PausePanel.OnBackHome"},  {SDLK_TAB, "PausePanel.OnSoundSwitch"},
+        {SDLK_UP, "PausePanel.OnBackHome"},  {SDLK_UP, "PausePanel.OnRestart"},
+        {SDLK_UP, "PausePanel.OnResume"},
+    };
+    for (const Move& m : moves) {
+        g.Tap(m.key);
+        EXPECT_EQ(g.Focus(), m.to) << "after " << SDL_GetKeyName(m.key);
+    }
+    EXPECT_EQ(falling->curYIndex, lane) << "the arrows moved the focus, not the block behind the dialog";
+
+    // A pointer's press hides the focus; a key shows it again where it was.
+    g.app.TapScreen({5, 5});
+    EXPECT_EQ(g.Focus(), "");
+    EXPECT_FALSE(g.RingDrawn());
+    g.Tap(SDLK_TAB);
+    EXPECT_EQ(g.Focus(), "PausePanel.OnResume");
+
+    g.Tap(SDLK_SPACE);
+    ASSERT_TRUE(g.Until([&] { return g.Playing() && !g.Shown(g.ui()->pausePanel.Get()); }, 2));
+    EXPECT_EQ(g.Focus(), "");
+    EXPECT_FALSE(g.RingDrawn());
+    EXPECT_EQ(g.Falling(), falling);
+}
+
+// A whole game by keys alone: PLAY on the menu with Enter, the prompt with Space, the block
+// steered and dropped, the game lost, the revive offer declined (Tab to "No, thanks", Enter),
+// the result screen's Play Again with Enter, and the new game played.
+TEST(KeyboardRun, FromTheMenuThroughAGameOverToANewGame) {
+    KeyedGame g(support::PastTutorial(support::FullMiddleLanes));
+    ASSERT_TRUE(g.Until([&] { return g.app.CanPress("MenuPanel.OnStartGame"); }, 2));
+    g.Tap(SDLK_RETURN);
+    ASSERT_TRUE(g.Until([&] { return g.Prompt() && !g.Shown(g.ui()->meunPanel.Get()); }, 2));
+    g.Tap(SDLK_SPACE);
+    ASSERT_TRUE(g.Until([&] { return g.Playing(); }, 2));
+
+    // The middle lanes are full to the top: the first landing there ends the game.
+    ASSERT_TRUE(g.Until([&] { return g.Shown(g.ui()->revivePanel.Get()); }, 15));
+    ASSERT_TRUE(g.Until([&] { return g.ui()->revivePanel->JumpBtn->object()->activeSelf(); }, 4));
+    g.Tap(SDLK_TAB);
+    if (g.Focus() != "RevivePanel.OnGiveUpRevive") g.Tap(SDLK_TAB);
+    ASSERT_EQ(g.Focus(), "RevivePanel.OnGiveUpRevive");
+    ASSERT_TRUE(g.Settled());
+    g.Tap(SDLK_RETURN);
+    ASSERT_TRUE(g.Until([&] { return g.Shown(g.ui()->endPanel.Get()); }, 3));
+    EXPECT_EQ(GameUser::Instance()->VideoReviveCount, 0);
+
+    // The focus shown came along to the result screen, on its main action, which takes the
+    // key once the score has counted up (as it takes a click).
+    ASSERT_TRUE(g.Until([&] { return g.Focus() == "EndPanel.OnRestart"; }, 2));
+    ASSERT_TRUE(g.Until([&] { return !g.ui()->endPanel->isEnd; }, 3));
+    g.Tap(SDLK_RETURN);
+    ASSERT_TRUE(g.Until([&] { return !g.Shown(g.ui()->endPanel.Get()) && (g.Playing() || g.Prompt()); }, 3));
+    if (g.Prompt()) g.Tap(SDLK_SPACE);
+    ASSERT_TRUE(g.Until([&] { return g.Playing(); }, 3));
+    EXPECT_EQ(GameUser::Instance()->MyScorce, 0);
+    EXPECT_FALSE(GameUser::Instance()->IsGameEnd);
+    ASSERT_TRUE(g.Until([&] { return g.Falling() && !g.app.world().IsTweening(g.Falling()->object()); }, 3));
+    Block* b = g.Falling();
+    const int lane = b->curYIndex;
+    g.Tap(lane > 0 ? SDLK_LEFT : SDLK_RIGHT);
+    g.Frames(5);
+    EXPECT_EQ(b->curYIndex, lane > 0 ? lane - 1 : lane + 1);
 }
