@@ -352,6 +352,9 @@ bool Backend::Start(const BackendOptions& options, std::string& error) {
         return false;
     }
     m.sdlUp = true;
+    // Game controllers are optional: without the subsystem the game is played by keys and pointer.
+    if (!options.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 && options.verbose)
+        std::fprintf(stderr, "qorb-block: no game controllers (%s)\n", SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); !options.headless && !VideoDriverAsked() && driver &&
                                                             (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
         error = kNoDisplay;

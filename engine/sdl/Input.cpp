@@ -41,6 +41,22 @@ bool MapKey(const SDL_Keysym& k, Key& out) {
     }
     return false;
 }
+
+// A game controller's buttons as handheld PCs use them: the d-pad steers (and moves the focus),
+// A drops the block or presses, B and Back are the back key, Start pauses.
+bool MapButton(Uint8 button, Key& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::Up; return true;
+        case SDL_CONTROLLER_BUTTON_A: out = Key::Space; return true;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: out = Key::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = Key::Pause; return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 void InputMapper::SetGeometry(int windowW, int windowH, int outputW, int outputH, GameArea area) {
@@ -116,8 +132,43 @@ bool InputMapper::Handle(const SDL_Event& e) {
         }
         case SDL_KEYUP:
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            // SDL reports the controllers there at start and each one plugged in later; an
+            // opened controller sends its buttons and sticks. SDL closes them when it quits.
+            SDL_GameControllerOpen(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN: {
+            Key k;
+            if (MapButton(e.cbutton.button, k)) fingers_.KeyDown(k);
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONUP:
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            StickMoved(e.caxis.axis, e.caxis.value);
+            return true;
         default:
             return false;
+    }
+}
+
+void InputMapper::StickMoved(std::uint8_t axis, std::int16_t value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    int& held = stick_[axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1];
+    // Past half way the stick is pushed that way; back within a quarter it is let go, so that a
+    // stick resting near the edge of the first band does not push again and again.
+    const int pushed = value > 16384 ? 1 : value < -16384 ? -1 : 0;
+    if (pushed != 0 && pushed != held) {
+        held = pushed;
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+            fingers_.KeyDown(pushed < 0 ? Key::Left : Key::Right);
+        else
+            fingers_.KeyDown(pushed < 0 ? Key::Up : Key::Down);  // SDL's y grows downwards
+    } else if (pushed == 0 && value > -8192 && value < 8192) {
+        held = 0;
     }
 }
 

@@ -8,6 +8,8 @@
 // reported as down in one frame and up in the next, so no press is lost. Escape and the Android
 // back key are the back key; the arrows, space, enter and tab are reported as keys, A, S and D
 // (by their place on the keyboard) as the left, down and right arrows, and P as the pause key.
+// A game controller's d-pad and left stick are the arrows (the stick once for each push), A is
+// space, B and Back the back key, Start the pause key.
 #include <cstdint>
 #include <vector>
 
@@ -37,11 +39,13 @@ public:
 
 private:
     void Press(std::int64_t source, Vec2 gamePos);
+    void StickMoved(std::uint8_t axis, std::int16_t value);
     Vec2 MouseToGame(int x, int y) const;
 
     FingerTracker fingers_;
     int windowW_ = 720, windowH_ = 1280, outputW_ = 720, outputH_ = 1280;
     GameArea area_{0, 0, 720, 1280};
+    int stick_[2] = {0, 0};  // the left stick's pushes on x and y: -1, 0 or 1
 };
 
 }  // namespace engine::sdl

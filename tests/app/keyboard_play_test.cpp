@@ -1,7 +1,8 @@
 // Keyboard play in the real game: the arrow keys, read from SDL events, become swipes of the
 // first finger at the falling block, and the block steers and drops as it does for a finger.
 // The prompt over the board, the dialogs (a focus that Tab and the arrows move, Enter and Space
-// to press) and a whole game from the menu to a new game by keys alone.
+// to press) and a whole game from the menu to a new game by keys alone; and the same through a
+// game controller (SDL's virtual joystick).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -259,4 +260,101 @@ TEST(KeyboardRun, FromTheMenuThroughAGameOverToANewGame) {
     g.Tap(lane > 0 ? SDLK_LEFT : SDLK_RIGHT);
     g.Frames(5);
     EXPECT_EQ(b->curYIndex, lane > 0 ? lane - 1 : lane + 1);
+}
+
+namespace {
+// A game controller plugged in through SDL's virtual joystick: the game sees its buttons and
+// stick as SDL's GameController events, as from a real one.
+class Pad {
+public:
+    Pad() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        up_ = true;
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index >= 0) stick_ = SDL_JoystickOpen(index);
+    }
+    ~Pad() {
+        if (stick_) SDL_JoystickClose(stick_);
+        if (up_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool ready() const { return stick_ != nullptr; }
+    // SDL's events so far, to the window app's input.
+    void Deliver(sdl::InputMapper& input) {
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.Handle(e);
+    }
+    void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(stick_, b, down ? 1 : 0); }
+    void Stick(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(stick_, a, v); }
+
+private:
+    bool up_ = false;
+    SDL_Joystick* stick_ = nullptr;
+};
+
+struct PadGame : KeyedGame {
+    Pad pad;
+    PadGame() { pad.Deliver(input); }  // the controller's arrival opens it
+    void Press(SDL_GameControllerButton b) {
+        pad.Button(b, true);
+        pad.Deliver(input);
+        Frame();
+        pad.Button(b, false);
+        pad.Deliver(input);
+        Frame();
+    }
+    void Push(SDL_GameControllerAxis a, Sint16 v) {
+        pad.Stick(a, v);
+        pad.Deliver(input);
+        Frame();
+    }
+};
+}  // namespace
+
+// A controller alone: A presses PLAY and leaves the prompt, the d-pad and the stick steer one
+// lane a push, Start pauses, the d-pad moves the dialog's focus, B is the back key that gives
+// play back, and A drops the block.
+TEST(ControllerRun, DpadAndStickSteerAPressesAndDropsStartPausesBGoesBack) {
+    PadGame g;
+    if (!g.pad.ready()) GTEST_SKIP() << "SDL has no virtual joystick here: " << SDL_GetError();
+    ASSERT_TRUE(g.Until([&] { return g.app.CanPress("MenuPanel.OnStartGame"); }, 2));
+    g.Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(g.Until([&] { return g.Prompt() && !g.Shown(g.ui()->meunPanel.Get()); }, 2));
+    g.Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(g.Until([&] { return g.Playing(); }, 2));
+    ASSERT_TRUE(g.Until([&] { return g.Falling() && !g.app.world().IsTweening(g.Falling()->object()); }, 3));
+    Block* b = g.Falling();
+    const int lane = b->curYIndex;
+    ASSERT_LT(lane, 5);
+
+    g.Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    g.Frames(5);
+    EXPECT_EQ(b->curYIndex, lane + 1);
+    // The stick pushes once however long it is held, and again after it came back.
+    g.Push(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    g.Push(SDL_CONTROLLER_AXIS_LEFTX, -32000);
+    g.Frames(5);
+    EXPECT_EQ(b->curYIndex, lane);
+    g.Push(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    g.Push(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    g.Frames(5);
+    EXPECT_EQ(b->curYIndex, lane + 1);
+    g.Push(SDL_CONTROLLER_AXIS_LEFTX, 0);
+
+    g.Press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(g.Shown(g.ui()->pausePanel.Get()));
+    g.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(g.Focus(), "PausePanel.OnResume");
+    g.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(g.Focus(), "PausePanel.OnRestart");
+    EXPECT_EQ(b->curYIndex, lane + 1) << "the d-pad moved the focus, not the block behind the dialog";
+    g.Press(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(g.Until([&] { return g.Playing() && !g.Shown(g.ui()->pausePanel.Get()); }, 3));
+    EXPECT_EQ(g.Falling(), b);
+
+    EXPECT_FALSE(b->IsSpeedUp);
+    g.Press(SDL_CONTROLLER_BUTTON_A);
+    g.Frames(2);
+    EXPECT_TRUE(b->IsSpeedUp);
 }
