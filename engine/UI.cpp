@@ -476,8 +476,9 @@ Button* FirstOf(const std::vector<Button*>& targets) {
     return targets.front();
 }
 // Where a key moves the focus from `from`: Tab to the next control in reading order (round to
-// the first), an arrow to the nearest control that way (one beside the line counts as farther),
-// or where there is none to the next (right, down) or previous (left, up) in reading order.
+// the first), an arrow to the nearest control that way (one beside the line counts as farther);
+// at the screen's edge an arrow leaves the focus where it is, so that a press of Enter after
+// holding Up is still on the top control.
 Button* Toward(const std::vector<Button*>& targets, Button* from, Key k) {
     Vec2 dir = k == Key::Left ? Vec2{-1, 0} : k == Key::Right ? Vec2{1, 0} : k == Key::Up ? Vec2{0, 1} : Vec2{0, -1};
     Vec2 c = UISystem::Centre(from);
@@ -495,11 +496,10 @@ Button* Toward(const std::vector<Button*>& targets, Button* from, Key k) {
             bestScore = score;
         }
     }
-    if (best) return best;
+    if (k != Key::Tab) return best ? best : from;
     auto at = std::find(targets.begin(), targets.end(), from);
-    std::ptrdiff_t i = at - targets.begin(), n = static_cast<std::ptrdiff_t>(targets.size());
-    bool forward = k == Key::Right || k == Key::Down || k == Key::Tab;
-    return targets[static_cast<std::size_t>(((forward ? i + 1 : i - 1) % n + n) % n)];
+    std::size_t next = static_cast<std::size_t>(at - targets.begin()) + 1;
+    return targets[next < targets.size() ? next : 0];
 }
 }  // namespace
 

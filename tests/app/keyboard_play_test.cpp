@@ -200,7 +200,7 @@ TEST(KeyboardDialogs, FocusMovesByTabAndArrowsAndEnterOrSpacePressesOnceTheDialo
         {SDLK_LEFT, "PausePanel.OnRank"},    {SDLK_LEFT, "PausePanel.OnSoundSwitch"},
         {SDLK_UP, "PausePanel.OnBackHome"},  {SDLK_TAB, "PausePanel.OnSoundSwitch"},
         {SDLK_UP, "PausePanel.OnBackHome"},  {SDLK_UP, "PausePanel.OnRestart"},
-        {SDLK_UP, "PausePanel.OnResume"},
+        {SDLK_UP, "PausePanel.OnResume"},    {SDLK_UP, "PausePanel.OnResume"},  // the top stays the top
     };
     for (const Move& m : moves) {
         g.Tap(m.key);
@@ -260,6 +260,33 @@ TEST(KeyboardRun, FromTheMenuThroughAGameOverToANewGame) {
     g.Tap(lane > 0 ? SDLK_LEFT : SDLK_RIGHT);
     g.Frames(5);
     EXPECT_EQ(b->curYIndex, lane > 0 ? lane - 1 : lane + 1);
+}
+
+// A new player's first start by keys alone: PLAY with Enter, then the tutorial's steps with the
+// arrows (Left where it asks for a tap on lane 2: a swipe left from lane 3 asks for the same),
+// through to the first game.
+TEST(KeyboardRun, ANewPlayerLearnsByKeys) {
+    KeyedGame g(support::Record{});
+    ASSERT_TRUE(g.Until([&] { return g.app.CanPress("MenuPanel.OnStartGame"); }, 2));
+    ASSERT_EQ(GameUser::Instance()->guideStep, 0);
+    g.Tap(SDLK_RETURN);
+    struct Step {
+        int step;
+        SDL_Keycode key;
+    } steps[] = {{0, SDLK_LEFT}, {1, SDLK_RIGHT}, {2, SDLK_LEFT}, {3, SDLK_DOWN}, {5, SDLK_RIGHT}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(s.step));
+        ASSERT_TRUE(g.Until([&] {
+            return GameUser::Instance()->guideStep == s.step && g.Falling() && !g.app.world().IsTweening(g.Falling()->object());
+        }, 8));
+        bool next = false;
+        for (int tries = 0; tries < 3 && !next; ++tries) {
+            g.Tap(s.key);
+            next = g.Until([&] { return GameUser::Instance()->guideStep > s.step; }, 2);
+        }
+        ASSERT_TRUE(next);
+    }
+    ASSERT_TRUE(g.Until([&] { return GameUser::Instance()->guideStep == 6 && g.Playing(); }, 5));
 }
 
 namespace {
