@@ -1,7 +1,5 @@
 #include "bridge/TavrelAdsInstance.h"
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/ClassWide.h"
@@ -13,58 +11,6 @@ namespace com::tavrel {
 
 QORB_CLASSWIDE(TavrelAdsInstance::alreadyCreate, false);
 QORB_CLASSWIDE(TavrelAdsInstance::instance, nullptr);
-
-namespace {
-using engine::json::Json;
-
-// What a member held, short enough for a log line.
-std::string Shown(const Json& v) {
-    std::string s = engine::json::Dump(v);
-    return s.size() > 40 ? s.substr(0, 40) + "..." : s;
-}
-
-// One member read into its field; the reason it cannot be, otherwise.
-std::string Take(const Json& v, bool& out) {
-    if (!v.is_boolean()) return Shown(v) + " is not true or false";
-    out = v.get<bool>();
-    return {};
-}
-std::string Take(const Json& v, std::int32_t& out) {
-    if (!v.is_number()) return Shown(v) + " is not a number";
-    if (engine::json::WholeNumber(v, out)) return {};
-    double d = v.get<double>();
-    if (std::isfinite(d) && std::trunc(d) == d) return Shown(v) + " is out of range";
-    return Shown(v) + " is not a whole number";
-}
-std::string Take(const Json& v, float& out) {
-    if (!v.is_number()) return Shown(v) + " is not a number";
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Shown(v) + " is out of range";
-    out = static_cast<float>(d);
-    return {};
-}
-}  // namespace
-
-void TavrelAdsInstance::ReadAdData(const Json& record, AdData& d, std::vector<std::string>& rejected) {
-    if (!record.is_object()) return;
-    auto member = [&](const char* name, auto& field) {
-        auto it = record.find(name);
-        if (it == record.end()) return;
-        std::string why = Take(*it, field);
-        if (!why.empty()) rejected.push_back(std::string(name) + ": " + why);
-    };
-    member("busyAd", d.busyAd);
-    member("isReview", d.isReview);
-    member("reviewTim", d.reviewTim);
-    member("ngsCount", d.ngsCount);
-    member("minNgsTim", d.minNgsTim);
-    member("ngsTim", d.ngsTim);
-    member("banner", d.banner);
-    member("rankScope", d.rankScope);
-    member("gameMaxNum", d.gameMaxNum);
-    member("gameAdMaxNum", d.gameAdMaxNum);
-    member("gameDropSpeedRate", d.gameDropSpeedRate);
-}
 
 const AdData& TavrelAdsInstance::CurrentAdData() {
     static const AdData defaults;
@@ -92,7 +38,7 @@ std::optional<AdData> TavrelAdsInstance::ParseAdData(const std::string& reply, c
     }
     AdData d = base;
     std::vector<std::string> rejected;
-    ReadAdData(*j, d, rejected);
+    host::ReadAdData(*j, d, rejected);
     for (const std::string& r : rejected) engine::Debug::Log("vuzudo : left out of the reply, " + r);
     return d;
 }

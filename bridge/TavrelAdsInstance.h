@@ -11,7 +11,7 @@
 #include "bridge/TavrelAds.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
-#include "persistence/GameUser.h"
+#include "host/OnlineParams.h"
 
 namespace com::tavrel {
 
@@ -39,15 +39,9 @@ public:
 
     void AdsCallback(int type, std::string msg) override;
 
-    // The reply of the online-parameter request read over `base` (see ReadAdData); members
+    // The reply of the online-parameter request read over `base` (see host::ReadAdData); members
     // that cannot be taken are logged. Nothing when the reply is not a JSON object.
     static std::optional<AdData> ParseAdData(const std::string& reply, const AdData& base);
-    // The members of an online-parameter record read over `d`: a member with one of the
-    // eleven field names replaces that field when its value fits it (true or false; a whole
-    // number in any JSON form, 7, 7.0 or 1e2, within 32 bits; a finite number for the drop
-    // speed). Each member that does not fit is left out alone, with a line in `rejected`
-    // ("ngsTim: 1.5 is not a whole number"); other members are ignored.
-    static void ReadAdData(const engine::json::Json& record, AdData& d, std::vector<std::string>& rejected);
     // Brings gameMaxNum into 6..9, gameAdMaxNum to at least 6 and gameDropSpeedRate into
     // 1.0..1.5, as the game needs.
     static void ApplyCorrections(AdData& d);

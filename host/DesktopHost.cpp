@@ -16,7 +16,6 @@
 #include "engine/Json.h"
 #include "host/MessageCodes.h"
 #include "host/OnlineParams.h"
-#include "persistence/GameUser.h"
 
 namespace host {
 

@@ -1,12 +1,53 @@
 #include "host/OnlineParams.h"
 
-#include "bridge/TavrelAdsInstance.h"
-#include "engine/Json.h"
+#include <cmath>
+#include <limits>
+
 #include "engine/Platform.h"
 
 namespace host {
 
 using engine::json::Json;
+
+namespace {
+// What a member held, short enough for a log line.
+std::string Shown(const Json& v) {
+    std::string s = engine::json::Dump(v);
+    return s.size() > 40 ? s.substr(0, 40) + "..." : s;
+}
+
+// One member read into its field; the reason it cannot be, otherwise.
+std::string Take(const Json& v, bool& out) {
+    if (!v.is_boolean()) return Shown(v) + " is not true or false";
+    out = v.get<bool>();
+    return {};
+}
+std::string Take(const Json& v, std::int32_t& out) {
+    if (!v.is_number()) return Shown(v) + " is not a number";
+    if (engine::json::WholeNumber(v, out)) return {};
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::trunc(d) == d) return Shown(v) + " is out of range";
+    return Shown(v) + " is not a whole number";
+}
+std::string Take(const Json& v, float& out) {
+    if (!v.is_number()) return Shown(v) + " is not a number";
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Shown(v) + " is out of range";
+    out = static_cast<float>(d);
+    return {};
+}
+}  // namespace
+
+void ReadAdData(const Json& record, AdData& d, std::vector<std::string>& rejected) {
+    if (!record.is_object()) return;
+    auto member = [&](const char* name, auto& field) {
+        auto it = record.find(name);
+        if (it == record.end()) return;
+        std::string why = Take(*it, field);
+        if (!why.empty()) rejected.push_back(std::string(name) + ": " + why);
+    };
+    ForEachAdDataMember(d, member);
+}
 
 AdData DefaultOnlineParameters() {
     AdData d;
@@ -18,17 +59,7 @@ AdData DefaultOnlineParameters() {
 
 std::string OnlineParametersReply(const AdData& d) {
     engine::json::Ordered j;
-    j["busyAd"] = d.busyAd;
-    j["isReview"] = d.isReview;
-    j["reviewTim"] = d.reviewTim;
-    j["ngsCount"] = d.ngsCount;
-    j["minNgsTim"] = d.minNgsTim;
-    j["ngsTim"] = d.ngsTim;
-    j["banner"] = d.banner;
-    j["rankScope"] = d.rankScope;
-    j["gameMaxNum"] = d.gameMaxNum;
-    j["gameAdMaxNum"] = d.gameAdMaxNum;
-    j["gameDropSpeedRate"] = d.gameDropSpeedRate;
+    ForEachAdDataMember(d, [&](const char* name, const auto& field) { j[name] = field; });
     return engine::json::Dump(j);
 }
 
@@ -76,7 +107,7 @@ std::string OnlineParameterFromText(const std::string& text, const std::string& 
     }
     AdData d = defaults;
     std::vector<std::string> rejected;
-    com::tavrel::TavrelAdsInstance::ReadAdData(rec, d, rejected);
+    ReadAdData(rec, d, rejected);
     if (!rejected.empty()) {
         std::string list;
         for (const std::string& r : rejected) list += (list.empty() ? "" : "; ") + r;

@@ -1,6 +1,7 @@
 #pragma once
 // The plain records the board, the screens and the bridges share: the player's record, one
-// saved board cell, and the online parameters that tune the game.
+// saved board cell, and the online parameters that tune the game (AdData, declared with the
+// host's reply form in host/OnlineParams.h, since the host speaks it too).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/Math.h"
 #include "engine/Render.h"
+#include "host/OnlineParams.h"
 
 // One saved board cell.
 struct BlockInfo {
@@ -85,19 +87,4 @@ public:
 private:
     static GameUser* Make();
     static inline GameUser* made_ = nullptr;  // the record, once made (it lives to the end)
-};
-
-// The online parameters, replaced whole when the host's reply arrives.
-struct AdData {
-    bool busyAd = false;
-    bool isReview = false;
-    std::int32_t reviewTim = 2;
-    std::int32_t ngsCount = 3;
-    std::int32_t minNgsTim = 90;
-    std::int32_t ngsTim = 120;
-    bool banner = true;
-    std::int32_t rankScope = 0;
-    std::int32_t gameMaxNum = 7;
-    std::int32_t gameAdMaxNum = 6;
-    float gameDropSpeedRate = 1.5f;
 };

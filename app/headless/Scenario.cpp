@@ -9,9 +9,9 @@
 
 #include "app/headless/Dump.h"
 #include "board/Block.h"
-#include "bridge/TavrelAdsInstance.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "host/OnlineParams.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 
@@ -39,9 +39,12 @@ bool IsBlockLabel(const Json& j) {
 }
 
 const std::set<std::string>& AdDataNames() {
-    static const std::set<std::string> names = {"busyAd",   "isReview", "reviewTim",  "ngsCount",     "minNgsTim",
-                                                "ngsTim",   "banner",   "rankScope",  "gameMaxNum",   "gameAdMaxNum",
-                                                "gameDropSpeedRate"};
+    static const std::set<std::string> names = [] {
+        std::set<std::string> n;
+        AdData d;
+        host::ForEachAdDataMember(d, [&](const char* name, auto&) { n.insert(name); });
+        return n;
+    }();
     return names;
 }
 
@@ -242,7 +245,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
             // that names one is wrong, so it is refused rather than run without it.
             AdData read;
             std::vector<std::string> rejected;
-            com::tavrel::TavrelAdsInstance::ReadAdData(v, read, rejected);
+            host::ReadAdData(v, read, rejected);
             if (!rejected.empty()) return fail(key, "has a parameter that does not fit (" + rejected.front() + ")");
         } else if (key == "record") {
             if (!v.is_object()) return fail(key, "takes an object of user record fields");
