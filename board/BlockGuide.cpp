@@ -11,8 +11,6 @@
 #include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
-#include "screens/GamePanel.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -41,11 +39,6 @@ const HintHome& HomeOf(engine::Object* o) {
     }
     hintHomes.push_back({engine::Ref<engine::Object>(o), o->position(), o->localScale()});
     return hintHomes.back();
-}
-
-GamePanel* Panel() {
-    auto* ui = UIManager::selfInstance;
-    return ui ? ui->gamePanel.Get() : nullptr;
 }
 
 void SetShown(const engine::Ref<engine::Object>& o, bool on) {
@@ -197,7 +190,7 @@ void BlockGuide::ShowMasks(int step) {
 }
 
 void BlockGuide::ShowHints(int step) {
-    GamePanel* gp = Panel();
+    auto gp = boardlinks::TutorialHints();
     if (!gp) return;
     SetShown(gp->Hand, step == 0);
     SetShown(gp->Arrow, step == 0);
@@ -290,7 +283,7 @@ bool BlockGuide::CheckCollision(Block& b) {
     if (u->guideStep == 3) {
         Advance();
         b.IsTouch = true;
-        if (GamePanel* gp = Panel()) {
+        if (auto gp = boardlinks::TutorialHints()) {
             SetShown(gp->Hand3, false);
             SetShown(gp->Arrow3, false);
         }
@@ -364,7 +357,7 @@ void BlockGuide::TutorialInsert() {
     auto& AllGO = GetPosition::AllGO;
     engine::Object* mover = AllGO[kStopRow][2].Get();
     engine::Object* col = AllGO[kStopRow][kColumnLane].Get();
-    if (GamePanel* gp = Panel()) {
+    if (auto gp = boardlinks::TutorialHints()) {
         SetShown(gp->Hand4, false);
         SetShown(gp->Arrow4, false);
     }

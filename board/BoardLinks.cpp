@@ -31,6 +31,13 @@ bool InGamePanelShown() {
     return !panel || panel->object()->ActiveInHierarchy();
 }
 
+std::optional<GuideHints> TutorialHints() {
+    UIManager* ui = UIManager::selfInstance;
+    GamePanel* gp = ui ? ui->gamePanel.Get() : nullptr;
+    if (!gp) return std::nullopt;
+    return GuideHints{gp->Hand, gp->Arrow, gp->Hand1, gp->Arrow1, gp->Hand2, gp->Hand3, gp->Arrow3, gp->Hand4, gp->Arrow4};
+}
+
 bool& IsUseHammer() { return HammerPanel::IsUseHammer; }
 
 void ShowHammerCountdown(int seconds) {
