@@ -11,14 +11,9 @@
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/RankFlow.h"
+#include "screens/RatePanel.h"
 #include "screens/ShareFlow.h"
 #include "screens/UIManager.h"
-
-// The rating dialog comes with its own work; until then no offer is made.
-#if __has_include("screens/RatePanel.h")
-#include "screens/RatePanel.h"
-#define QORB_HAS_RATEPANEL 1
-#endif
 
 void EndPanel::OnCloned(const engine::CloneMap& m) {
     BasePanel::OnCloned(m);
@@ -67,9 +62,7 @@ void EndPanel::AdOrRate() {
     if (n < ad.reviewTim) return;
     // The offer counts as made only when there is a rating dialog to show.
     BasePanel* rate = nullptr;
-#ifdef QORB_HAS_RATEPANEL
     if (auto* ui = UIManager::selfInstance) rate = ui->ratePanel.Get();
-#endif
     if (!rate) return;
     rate->object()->SetActive(true);
     user->alreadyRate = true;

@@ -9,18 +9,13 @@
 #include "engine/ClassWide.h"
 #include "persistence/GameUser.h"
 #include "presentation/AudioSystem.h"
+#include "screens/BigNumPanel.h"
 #include "screens/HammerPanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/MenuPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/RestartPanel.h"
 #include "screens/UIManager.h"
-
-// The milestone dialog comes with its own work; until then a new largest number pauses nothing.
-#if __has_include("screens/BigNumPanel.h")
-#include "screens/BigNumPanel.h"
-#define QORB_HAS_BIGNUMPANEL 1
-#endif
 
 QORB_CLASSWIDE(GamePanel::IsCancel, false);
 QORB_CLASSWIDE(GamePanel::IsTap, false);
@@ -245,9 +240,7 @@ void GamePanel::Update() {
         board->IsChangeMaxNum = false;
         if (isEnd || Paused()) return;
         BasePanel* dialog = nullptr;
-#ifdef QORB_HAS_BIGNUMPANEL
         if (auto* ui = UIManager::selfInstance) dialog = ui->bigNumPanel.Get();
-#endif
         if (dialog) {
             PauseForDialog(dialog);
             if (GameMain::main && GameMain::main->Texiao) GameMain::main->Texiao->SetActive(true);
