@@ -16,10 +16,8 @@
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/KeySwipes.h"
 #include "engine/sdl/WindowPlace.h"
-#include "host/DesktopHost.h"
-
-#include "app/DemoScene.h"
 #include "engine/Resources.h"
+#include "host/DesktopHost.h"
 #include "scene/AppIcon.h"
 #include "scene/GameApp.h"
 #include "screens/GamePanel.h"
@@ -64,7 +62,6 @@ Options:
   --fps                 show the frame rate (F3 switches it in the window)
   --verbose             report the renderer, the fonts, the assets folder and
                         the sound drivers at start
-  --demo                show the backend's own test scene instead of the game
   --state-file F        keep writing the game's state (screens shown, board,
                         score, where the controls and the falling block are in
                         the window) as JSON to F, for tests and tools
@@ -75,7 +72,7 @@ struct Options {
     std::string data, language, platform, screenshotFile, params, stateFile, sizeText;
     std::optional<std::uint32_t> seed;
     int width = 0, height = 0;
-    bool fullscreen = false, headless = false, software = false, vsync = true, mute = false, demo = false;
+    bool fullscreen = false, headless = false, software = false, vsync = true, mute = false;
     bool fps = false, verbose = false;
     double screenshotAfter = -1, quitAfter = -1;
 };
@@ -153,8 +150,6 @@ bool Parse(int argc, char** argv, Options& o, bool& help, std::string& error) {
             o.vsync = false;
         } else if (a == "--mute") {
             o.mute = true;
-        } else if (a == "--demo") {
-            o.demo = true;
         } else if (a == "--fps") {
             o.fps = true;
         } else if (a == "--verbose") {
@@ -198,16 +193,6 @@ private:
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
-
-// Where the keyboard's swipes start: the falling block on screen, or nothing to steer.
-std::optional<engine::Vec2> SwipeOrigin(engine::World& world, engine::Object* demoFalling) {
-    if (demoFalling) {
-        engine::Camera* cam = world.mainCamera();
-        if (!cam) return std::nullopt;
-        return cam->WorldToScreenPoint(demoFalling->position()).xy();
-    }
-    return keyboard_play::FallingBlockOnScreen(world);
-}
 
 // The window icon's size in pixels (window managers scale it down for title bars and lists).
 constexpr int kIconSize = 128;
@@ -304,28 +289,16 @@ int main(int argc, char** argv) {
     }
     backend.SetWindowIcon(scene::AppIconPicture(kIconSize), kIconSize, kIconSize * scene::kAppIconCorner);
 
-    std::unique_ptr<engine::World> demoWorld;
-    engine::Object* demoFalling = nullptr;
-    std::unique_ptr<scene::GameApp> game;
-    if (!o.demo) {
-        scene::GameAppOptions go;
-        go.platform = engine::Application::platform;
-        go.dataDir = dataDir;
-        go.seed = o.seed;
-        go.screenWidth = backend.screenWidth();
-        go.screenHeight = backend.screenHeight();
-        go.host = &desktopHost;
-        go.freshProcess = true;
-        game = std::make_unique<scene::GameApp>(go);
-    }
-    engine::World* worldPtr = game ? &game->world() : nullptr;
-    if (!worldPtr) {
-        demoWorld = std::make_unique<engine::World>();
-        backend.Attach(*demoWorld);
-        demoFalling = demo::Build(*demoWorld).falling;
-        worldPtr = demoWorld.get();
-    }
-    engine::World& world = *worldPtr;
+    scene::GameAppOptions go;
+    go.platform = engine::Application::platform;
+    go.dataDir = dataDir;
+    go.seed = o.seed;
+    go.screenWidth = backend.screenWidth();
+    go.screenHeight = backend.screenHeight();
+    go.host = &desktopHost;
+    go.freshProcess = true;
+    auto game = std::make_unique<scene::GameApp>(go);
+    engine::World& world = game->world();
     backend.Attach(world);
     bool showFps = o.fps;
     ShowFrameRate(showFps);
@@ -344,7 +317,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     long long stateFrames = 0;
     auto writeState = [&](bool always) {
-        if (o.stateFile.empty() || !game || (!always && stateFrames++ % 6 != 0)) return;
+        if (o.stateFile.empty() || (!always && stateFrames++ % 6 != 0)) return;
         nlohmann::json state =
             state_dump::Build(*game, [&](engine::Vec2 p) { return backend.WindowPoint(p); }, backend.inBackground());
         state["presented"] = backend.framesPresented();
@@ -364,7 +337,7 @@ int main(int argc, char** argv) {
         while (backend.TakeFrameRateToggle()) ShowFrameRate(showFps = !showFps);
         engine::InputSnapshot snap = backend.TakeInput();
         float stroke = keyboard_play::StrokePixels(world);
-        swipes.Apply(snap, [&] { return SwipeOrigin(world, demoFalling); }, stroke);
+        swipes.Apply(snap, [&] { return keyboard_play::FallingBlockOnScreen(world); }, stroke);
         world.SetNextInput(std::move(snap));
         double dt = engine::World::kFixedStep;
         if (!o.headless) {
@@ -394,7 +367,6 @@ int main(int argc, char** argv) {
     writeState(true);
     backend.Stop();
     game.reset();
-    demoWorld.reset();
     host::Host::SetCurrent(nullptr);
     return exitCode;
 }
