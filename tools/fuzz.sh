@@ -9,7 +9,8 @@
 # failed check stops that target, keeps the input in build/fuzz/crashes/ and makes the script
 # fail. For every target it prints the executions and the executions per second.
 #
-# Environment: QORB_FUZZ_BUILD (build folder, default build/fuzz), CXX_FUZZ (default clang++-14).
+# Environment: QORB_FUZZ_BUILD (build folder, default build/fuzz), CXX_FUZZ (default clang++-14),
+# QORB_WERROR=ON (warnings are errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,7 +30,8 @@ if ! command -v "$cxx" >/dev/null; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQORB_WERROR="${QORB_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$jobs" >/dev/null
 
 targets=("$@")

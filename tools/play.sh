@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh play
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=OFF -DQORB_BENCH=OFF >/dev/null
-cmake --build build/release -j"$jobs" --target qorb-block
-exec build/release/app/qorb-block "$@"
+# A build folder of its own (the tests build in build/asan and build/release).
+cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=OFF -DQORB_BENCH=OFF >/dev/null
+cmake --build build/play -j"$jobs" --target qorb-block
+exec build/play/app/qorb-block "$@"

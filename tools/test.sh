@@ -6,9 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQORB_SANITIZE=ON -DQORB_BENCH=OFF
+# Every build here treats a warning as an error: the game's builds, the page's (tools/web.sh) and
+# the fuzz targets' (tools/fuzz.sh) read QORB_WERROR.
+export QORB_WERROR=ON
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQORB_SANITIZE=ON -DQORB_BENCH=OFF -DQORB_WERROR=ON
 cmake --build build/asan -j"$jobs"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=ON -DQORB_BENCH=OFF
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=ON -DQORB_BENCH=OFF -DQORB_WERROR=ON
 cmake --build build/release -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

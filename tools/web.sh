@@ -18,10 +18,11 @@ if [ ! -d web/node_modules/@bjorn3/browser_wasi_shim ] || [ ! -d web/node_module
    [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
-cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=OFF -DQORB_BENCH=OFF >/dev/null
+cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=OFF -DQORB_BENCH=OFF \
+  -DQORB_WERROR="${QORB_WERROR:-OFF}" >/dev/null
 cmake --build build/web-host -j"$jobs" --target icongen
 cmake -S web -B build/web -DCMAKE_TOOLCHAIN_FILE="$PWD/web/wasm32-wasi.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DQORB_ICONGEN="$PWD/build/web-host/tools/icongen/icongen"
+  -DQORB_ICONGEN="$PWD/build/web-host/tools/icongen/icongen" -DQORB_WERROR="${QORB_WERROR:-OFF}"
 cmake --build build/web -j"$jobs"
 echo "web: the page is in build/web/site ($(du -sh build/web/site | cut -f1))"
 case "${1:-}" in
