@@ -90,6 +90,17 @@ macro(fault file content needle text)
   list(APPEND faults "${file}:${line}: ${text}")
 endmacro()
 
+# A fault for every #include line of `content` whose header matches `pattern`; `why` follows
+# the line.
+macro(fault_includes file content pattern why)
+  string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*${pattern}" matched "${${content}}")
+  foreach(inc IN LISTS matched)
+    string(REGEX REPLACE "^\n" "" shown "${inc}")
+    string(STRIP "${shown}" shown)
+    fault("${file}" ${content} "${shown}" "${shown}: ${why}")
+  endforeach()
+endmacro()
+
 set(sources "")
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.hpp" "${ROOT}/${folder}/*.cpp")
@@ -136,12 +147,8 @@ foreach(file IN LISTS sources)
 
   # SDL's headers only on the SDL backend's floor.
   if(NOT floor STREQUAL QORB_SDL_FLOOR)
-    string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h[>\"]" sdl "${content}")
-    foreach(inc IN LISTS sdl)
-      string(REGEX REPLACE "^\n" "" shown "${inc}")
-      string(STRIP "${shown}" shown)
-      fault("${file}" content "${shown}" "${shown}: SDL is included only in ${QORB_FLOOR_${QORB_SDL_FLOOR}_FOLDERS}/")
-    endforeach()
+    fault_includes("${file}" content "[<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h[>\"]"
+                   "SDL is included only in ${QORB_FLOOR_${QORB_SDL_FLOOR}_FOLDERS}/")
   endif()
 
   # The page's wasm imports and exports only on the page backend's floor.
@@ -150,12 +157,8 @@ foreach(file IN LISTS sources)
     foreach(word IN LISTS page)
       fault("${file}" content "${word}" "${word}: the page's imports and exports are written only in ${QORB_FLOOR_${QORB_PAGE_FLOOR}_FOLDERS}/")
     endforeach()
-    string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*<(wasi/[^>]*|emscripten[^>]*)>" page "${content}")
-    foreach(inc IN LISTS page)
-      string(REGEX REPLACE "^\n" "" shown "${inc}")
-      string(STRIP "${shown}" shown)
-      fault("${file}" content "${shown}" "${shown}: the page's headers are included only in ${QORB_FLOOR_${QORB_PAGE_FLOOR}_FOLDERS}/")
-    endforeach()
+    fault_includes("${file}" content "<(wasi/[^>]*|emscripten[^>]*)>"
+                   "the page's headers are included only in ${QORB_FLOOR_${QORB_PAGE_FLOOR}_FOLDERS}/")
   endif()
 endforeach()
 
