@@ -49,3 +49,7 @@ set(QORB_SDL_FLOOR sdl)
 set(QORB_PAGE_FLOOR web)
 # - The board reaches the screens only through its seam, board/BoardLinks (its header and source).
 set(QORB_SEAMS "board screens board/BoardLinks")
+# - Headers from outside the product code that any floor may include. Each needs nothing but the
+#   standard library (the check holds it to that), so including one goes neither up nor across:
+#   the sound clips' synthesis, shared by the clip generator and the page, which makes its clips.
+set(QORB_STANDALONE_HEADERS tools/sfxgen/sfx.h)

@@ -2,7 +2,8 @@
 # maps to the floor of the file it names, and fails when that floor is above the including
 # file's floor or beside it; SDL's headers are included only on the SDL backend's floor, the
 # page's wasm imports and exports are written only on the page backend's floor, and a seam is the
-# one file (header and source) of its folder that includes the folder it leads to. Tests,
+# one file (header and source) of its folder that includes the folder it leads to; a header from
+# outside the product code that any floor may include holds no "..." include of its own. Tests,
 # benchmarks, fuzz targets and tools are not product code and are not read.
 #
 #   cmake -DROOT=<source tree> [-DFLOORS=<floors file>] -P tools/check_floors.cmake
@@ -121,6 +122,20 @@ foreach(file IN LISTS sources)
     string(REGEX REPLACE ".*\"([^\"]*)\"" "\\1" header "${inc}")
     string(REGEX REPLACE "^\n" "" shown "${inc}")
     string(STRIP "${shown}" shown)
+    if(header IN_LIST QORB_STANDALONE_HEADERS)
+      # Below every floor; read once, to see that it includes only the standard library.
+      if(NOT standalone_read_${header})
+        set(standalone_read_${header} TRUE)
+        if(NOT EXISTS "${ROOT}/${header}")
+          fault("${file}" content "${shown}" "${shown}: \"${header}\" is not in the tree")
+        else()
+          file(READ "${ROOT}/${header}" own)
+          fault_includes("${header}" own "\"[^\"\n]*\""
+                         "a header any floor may include (QORB_STANDALONE_HEADERS) includes only the standard library")
+        endif()
+      endif()
+      continue()
+    endif()
     floor_of("${header}" target)
     if(NOT target)
       fault("${file}" content "${shown}" "${shown}: \"${header}\" is on no floor (name headers from the root, in a folder of cmake/Floors.cmake)")
