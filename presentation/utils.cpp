@@ -3,13 +3,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/ClassWide.h"
 #include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 
-std::int32_t utils::randomSend = 0;
-std::optional<engine::Rng> utils::nowRand;
-std::map<std::int32_t, bool> utils::alreadyUse;
+QORB_CLASSWIDE(utils::randomSend, 0);
+QORB_CLASSWIDE(utils::nowRand);
+QORB_CLASSWIDE(utils::alreadyUse);
 
 namespace {
 constexpr float kDeg2Rad = 0.017453292f;
