@@ -27,37 +27,45 @@ inline float Box(P p, P c, P half, float r) {
     return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-// A square picture of `size` pixels of a shape drawn on a 96 x 96 grid: white, its alpha the
-// share of 4 x 4 samples a pixel that fall inside. Made once per name and size.
+// A white square picture of `size` pixels whose alpha at pixel (x, y) is `alpha(x, y)`, 0..1.
+// Made once per name and size.
 template <class F>
-engine::Sprite Paint(const std::string& name, int size, F sdf) {
+engine::Sprite WhitePicture(const std::string& name, int size, F alpha) {
     const std::string key = engine::pictures::Key(name, size, size);
     if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
     auto s = std::make_shared<engine::SpriteData>();
     s->name = name;
     s->width = s->height = size;
     s->pixels.resize(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, alpha(x, y)));
+    return engine::pictures::Made(key, s);
+}
+
+// A square picture of `size` pixels of a shape drawn on a 96 x 96 grid: white, its alpha the
+// share of 4 x 4 samples a pixel that fall inside. Made once per name and size.
+template <class F>
+engine::Sprite Paint(const std::string& name, int size, F sdf) {
     const float scale = 96.0f / size;
     // The shapes are distances: none changes faster than the point moves. A pixel whose centre
     // is farther from the edge than its farthest sample (3/8 of a pixel along each axis) is
     // wholly inside or outside, so only the pixels along an edge are sampled.
     const float reach = 0.55f * scale;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float cover = 0;
-            const float centre = sdf(P{(x + 0.5f) * scale, (y + 0.5f) * scale});
-            if (centre < -reach) {
-                cover = 16;
-            } else if (centre <= reach) {
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
-                        if (sdf(p) <= 0) cover += 1;
-                    }
-            }
-            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, cover / 16));
+    return WhitePicture(name, size, [&](int x, int y) {
+        float cover = 0;
+        const float centre = sdf(P{(x + 0.5f) * scale, (y + 0.5f) * scale});
+        if (centre < -reach) {
+            cover = 16;
+        } else if (centre <= reach) {
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    P p{(x + (sx + 0.5f) / 4) * scale, (y + (sy + 0.5f) / 4) * scale};
+                    if (sdf(p) <= 0) cover += 1;
+                }
         }
-    return engine::pictures::Made(key, s);
+        return cover / 16;
+    });
 }
 
 }  // namespace scene::shapes

@@ -32,19 +32,10 @@ float Polygon(P p, const std::vector<P>& v) {
 // Alpha from a function of the point (0..1), for soft pictures.
 template <class F>
 engine::Sprite Shade(const char* name, int size, F alpha) {
-    const std::string key = engine::pictures::Key(name, size, size);
-    if (engine::Sprite ready = engine::pictures::Ready(key)) return ready;
-    auto s = std::make_shared<engine::SpriteData>();
-    s->name = name;
-    s->width = s->height = size;
-    s->pixels.resize(static_cast<std::size_t>(size) * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            P p{(x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1};  // -1..1, y down
-            float a = std::clamp(alpha(p), 0.0f, 1.0f);
-            s->pixels[static_cast<std::size_t>(y) * size + x] = engine::sprites::Pack(engine::Color(1, 1, 1, a));
-        }
-    return engine::pictures::Made(key, s);
+    return WhitePicture(name, size, [&](int x, int y) {
+        P p{(x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1};  // -1..1, y down
+        return std::clamp(alpha(p), 0.0f, 1.0f);
+    });
 }
 
 }  // namespace

@@ -82,11 +82,7 @@ protected:
                                           })});
         Frames(0.3);
     }
-    void Frames(double seconds) {
-        backend_.PollEvents();
-        app_->RunFor(seconds);
-        backend_.Render();
-    }
+    void Frames(double seconds) { support::RunDrawn(backend_, *app_, seconds); }
     // Writes the frame as it is now: into the shots folder when there is one, else into a
     // temporary file; returns the file's path.
     std::string Save(const std::string& what) {

@@ -40,6 +40,28 @@ std::unique_ptr<scene::GameApp> GameOn(engine::sdl::Backend& backend, scene::Gam
     return app;
 }
 
+void Frames(engine::sdl::Backend& backend, scene::GameApp& app, int n) {
+    for (int i = 0; i < n; ++i) {
+        backend.PollEvents();
+        app.Step();
+        backend.Render();
+    }
+}
+
+void Frames(engine::sdl::Backend& backend, engine::World& world, int n) {
+    for (int i = 0; i < n; ++i) {
+        backend.PollEvents();
+        world.Step(engine::World::kFixedStep);
+        backend.Render();
+    }
+}
+
+void RunDrawn(engine::sdl::Backend& backend, scene::GameApp& app, double seconds) {
+    backend.PollEvents();
+    app.RunFor(seconds);
+    backend.Render();
+}
+
 std::vector<std::uint32_t> OnScreen() {
     std::vector<std::uint32_t> out;
     SDL_Window* w = nullptr;  // the one window there is: each test stops its backend

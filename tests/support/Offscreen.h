@@ -22,6 +22,13 @@ engine::sdl::BackendOptions Offscreen(int width = 360, int height = 640);
 // attached to the game's world.
 std::unique_ptr<scene::GameApp> GameOn(engine::sdl::Backend& backend, scene::GameAppOptions options);
 
+// `n` frames as the window runs them: the backend's events, one fixed step of the game (or of
+// the world), the frame drawn and presented.
+void Frames(engine::sdl::Backend& backend, scene::GameApp& app, int n);
+void Frames(engine::sdl::Backend& backend, engine::World& world, int n);
+// The game run `seconds` between one poll of the events and one frame drawn and presented.
+void RunDrawn(engine::sdl::Backend& backend, scene::GameApp& app, double seconds);
+
 // Under the dummy video driver with the software renderer, the window's surface is what the
 // player sees: the last frame presented, as 0xRRGGBB pixels row by row from the top (empty
 // when there is no window).

@@ -68,11 +68,7 @@ TEST(SdlRender, AFrameOfTheGameGoesIntoAPngWithTheBlocksColours) {
     {
         std::unique_ptr<scene::GameApp> app = support::GameOn(b, go);
         // Frames of the game, the last one drawn and presented as the window app does.
-        auto frame = [&](double seconds) {
-            b.PollEvents();
-            app->RunFor(seconds);
-            b.Render();
-        };
+        auto frame = [&](double seconds) { support::RunDrawn(b, *app, seconds); };
         frame(0.5);
         if (shots) Application::CaptureScreenshot(std::string(shots) + "/menu.png");
         ASSERT_TRUE(app->Press("MenuPanel.OnStartGame"));

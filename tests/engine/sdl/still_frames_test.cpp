@@ -67,11 +67,7 @@ TEST_P(OneChange, IsPresentedAndThenShownAsADrawGivesIt) {
     o.pace = false;
     std::string err;
     ASSERT_TRUE(b.Start(w, o, err)) << err;
-    auto frame = [&] {
-        b.PollEvents();
-        w.Step(engine::World::kFixedStep);
-        b.Render();
-    };
+    auto frame = [&] { support::Frames(b, w, 1); };
     // Frames until one presents nothing; how many presented.
     auto untilStill = [&] {
         long long before = b.framesPresented();
@@ -131,13 +127,7 @@ protected:
         backend.Stop();
         app.reset();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            backend.PollEvents();
-            app->Step();
-            backend.Render();
-        }
-    }
+    void Frames(int n) { support::Frames(backend, *app, n); }
     // Frames until `done`; false after `max` frames.
     bool FramesUntil(const std::function<bool()>& done, int max) {
         for (int i = 0; i < max; ++i) {

@@ -54,13 +54,7 @@ protected:
         backend.Stop();
         app.reset();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            backend.PollEvents();
-            app->Step();
-            backend.Render();
-        }
-    }
+    void Frames(int n) { support::Frames(backend, *app, n); }
 
     support::TempDir data{"toast"};
     engine::sdl::Backend backend;
