@@ -104,7 +104,9 @@ void BlockGuide::Guide(Block& b) {
         if (auto* m = gm->MaskGamePanel.Get()) SetShown(engine::Ref<engine::Object>(m->object()), true);
     const int step = GameUser::Instance()->guideStep;
     ShowMasks(step);
-    ShowHints(step);
+    // A paused game hides the step's hint: it does not move on behind the dialog, and comes back
+    // when play resumes.
+    ShowHints(GamePaused() ? kNoHint : step);
     auto& AllGO = GetPosition::AllGO;
 
     switch (step) {

@@ -79,7 +79,9 @@ public:
 
 private:
     static void ShowMasks(int step);
+    // The hints of `step` shown and moving, every other hint hidden; kNoHint hides them all.
     static void ShowHints(int step);
+    static constexpr int kNoHint = -1;
     static void HoldAt(Block& b, int row, int lane);
     static void MoveTo(Block& b, int row, int lane);
     static void ClearRequest(Block& b);

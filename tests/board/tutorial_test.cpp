@@ -283,6 +283,27 @@ TEST_F(TutorialTest, LeavingDuringTheLastSlideStartsTheFirstGameOnAnEmptyBoard) 
     EXPECT_EQ(LiveBlocks(), 1);
 }
 
+TEST_F(TutorialTest, ThePauseDialogHidesTheStepsHintUntilPlayResumes) {
+    const struct {
+        int step;
+        engine::Ref<engine::Object> GamePanel::*hint;
+    } cases[] = {{0, &GamePanel::Hand}, {1, &GamePanel::Hand1}, {2, &GamePanel::Hand2}, {3, &GamePanel::Hand3}, {5, &GamePanel::Hand4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        BootSaved(c.step);
+        Start();
+        ASSERT_TRUE(app->RunUntil([&] { return HintShown(c.hint); }, 1.0));
+        app->PressBack();
+        ASSERT_TRUE(app->RunUntil([&] { return Shown(ui()->pausePanel); }, 1.0));
+        app->RunFor(1.0);
+        EXPECT_FALSE(HintShown(c.hint)) << "moving on behind the pause dialog";
+        ASSERT_TRUE(app->Press("PausePanel.OnResume"));
+        ASSERT_TRUE(app->RunUntil([&] { return Playing() && !Shown(ui()->pausePanel); }, 2.0));
+        EXPECT_TRUE(app->RunUntil([&] { return HintShown(c.hint); }, 1.0)) << "back when play resumes";
+        EXPECT_EQ(user()->guideStep, c.step);
+    }
+}
+
 TEST_F(TutorialTest, RestartFromThePauseDialogKeepsTheStep) {
     BootSaved(5);
     Start();
