@@ -26,7 +26,6 @@ using engine::Object;
 
 void ResetBoard() {
     engine::classwide::ResetAll();
-    GameUser::ResetInstance();
     GameUser::Instance()->guideStep = 6;
 }
 

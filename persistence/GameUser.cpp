@@ -1,20 +1,9 @@
 #include "persistence/GameUser.h"
 
-#include <memory>
+#include "engine/ClassWide.h"
 
-namespace {
-std::unique_ptr<GameUser>& Slot() {
-    static std::unique_ptr<GameUser> instance;
-    return instance;
-}
-}  // namespace
+QORB_CLASSWIDE(GameUser::record_);
 
-GameUser* GameUser::Make() {
-    if (!Slot()) Slot() = std::make_unique<GameUser>();
-    made_ = Slot().get();
-    return made_;
-}
+void GameUser::SetInstance(const GameUser& loaded) { record_ = loaded; }
 
-void GameUser::SetInstance(const GameUser& loaded) { *Instance() = loaded; }
-
-void GameUser::ResetInstance() { *Instance() = GameUser{}; }
+void GameUser::ResetInstance() { record_ = GameUser{}; }

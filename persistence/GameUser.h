@@ -55,10 +55,10 @@ public:
     // The format version a fresh record carries (the start-up's current version).
     static constexpr std::int32_t kDefaultVersion = 2;
 
-    // The one record, made with the defaults on first use and replaced by the stored record
-    // when one is loaded.
+    // The one record, with the defaults until the stored record is loaded into it. It stays at
+    // one address for the whole process (a fresh process state gives it the defaults in place).
     // (Asked many times a frame, so the look-up is inline.)
-    static GameUser* Instance() { return made_ ? made_ : Make(); }
+    static GameUser* Instance() { return &record_; }
     static void SetInstance(const GameUser& loaded);
     // Back to a fresh record (tests and tools).
     static void ResetInstance();
@@ -85,6 +85,5 @@ public:
     static std::string lastKeptCopy;
 
 private:
-    static GameUser* Make();
-    static inline GameUser* made_ = nullptr;  // the record, once made (it lives to the end)
+    static GameUser record_;  // the record Instance gives
 };

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Json.h"
+#include "engine/ClassWide.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "persistence/GameUser.h"
@@ -16,7 +17,7 @@
 using engine::json::Json;
 using engine::json::Ordered;
 
-std::string GameUser::lastKeptCopy;
+QORB_CLASSWIDE(GameUser::lastKeptCopy);
 
 namespace {
 

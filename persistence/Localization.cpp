@@ -1,20 +1,17 @@
 #include "persistence/Localization.h"
 
 #include <array>
-#include <memory>
 
 #include "bridge/TavrelNative.h"
+#include "engine/ClassWide.h"
 #include "engine/Platform.h"
 #include "persistence/CSVReader.h"
 #include "persistence/Res.h"
 #include "persistence/Storage.h"
 
-namespace {
+QORB_CLASSWIDE(Localization::table_);
 
-std::unique_ptr<Localization>& Slot() {
-    static std::unique_ptr<Localization> instance;
-    return instance;
-}
+namespace {
 
 struct LanguageCodes {
     std::vector<std::string> ios, android;
@@ -40,12 +37,7 @@ const std::array<LanguageCodes, Localization::LanguageCount>& Codes() {
 
 }  // namespace
 
-Localization* Localization::getInstance() {
-    if (!Slot()) Slot() = std::make_unique<Localization>();
-    return Slot().get();
-}
-
-void Localization::ResetForTests() { Slot() = std::make_unique<Localization>(); }
+void Localization::ResetForTests() { table_ = Localization{}; }
 
 int Localization::IndexForDeviceLanguage(const std::string& device, bool iOS) {
     const char sep = iOS ? '-' : '_';

@@ -17,7 +17,8 @@ public:
     std::vector<std::string> langs;
     std::map<std::string, std::vector<std::string>> langData;
 
-    static Localization* getInstance();
+    // The one table, empty in column 0 until Init fills it.
+    static Localization* getInstance() { return &table_; }
 
     // Chooses curIndex from the device language (asked of the host) and loads the table.
     void Init();
@@ -35,4 +36,7 @@ public:
 
     // A fresh, empty table in column 0 (tests).
     static void ResetForTests();
+
+private:
+    static Localization table_;  // the table getInstance gives
 };

@@ -3,17 +3,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/ClassWide.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 
-namespace {
+QORB_CLASSWIDE(GameSettings::current_);
 
-std::unique_ptr<GameSettings>& Slot() {
-    static std::unique_ptr<GameSettings> s;
-    return s;
-}
+namespace {
 
 void ApplySalt(GameSettings& s, const std::string& value, const std::string& origin) {
     if (GameSettings::IsUsableSalt(value))
@@ -74,10 +72,10 @@ bool GameSettings::ApplyText(GameSettings& s, const std::string& text, const std
 }
 
 const GameSettings& GameSettings::Get() {
-    if (!Slot()) Slot() = std::make_unique<GameSettings>(Load());
-    return *Slot();
+    if (!current_) current_ = std::make_unique<GameSettings>(Load());
+    return *current_;
 }
 
-void GameSettings::Reload() { Slot() = std::make_unique<GameSettings>(Load()); }
+void GameSettings::Reload() { current_ = std::make_unique<GameSettings>(Load()); }
 
-void GameSettings::Override(const GameSettings& s) { Slot() = std::make_unique<GameSettings>(s); }
+void GameSettings::Override(const GameSettings& s) { current_ = std::make_unique<GameSettings>(s); }

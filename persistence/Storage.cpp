@@ -10,12 +10,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/ClassWide.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "persistence/Settings.h"
 
-std::string Storage::iemi;
-bool Storage::keyReady = false;
+QORB_CLASSWIDE(Storage::iemi);
+QORB_CLASSWIDE(Storage::keyReady, false);
 
 const std::string& Storage::Key() {
     if (!keyReady) {

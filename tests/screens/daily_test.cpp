@@ -32,7 +32,6 @@ struct DailyScene : ::testing::Test {
         classwide::ResetAll();
         Application::SetPersistentDataPath(dir.path());
         PlayerPrefs::Open(dir / "prefs.json");
-        GameUser::ResetInstance();
         DailyPanel::today = [this] { return date; };
         w = std::make_unique<World>();
         w->SetScreenSize(720, 1280);

@@ -23,7 +23,6 @@ struct StarScene : ::testing::Test {
 
     void SetUp() override {
         classwide::ResetAll();
-        GameUser::ResetInstance();
         Random::InitState(7);
         w.SetScreenSize(720, 1280);
         canvas = w.CreateObject("Canvas");
