@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/ClassWide.h"
 #include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -11,10 +12,11 @@
 #include "persistence/Storage.h"
 #include "presentation/sfxCtrl.h"
 
-bool AudioSystem::isSound = true;
-std::map<std::string, SoundClip> AudioSystem::allMusic;
-float AudioSystem::lastPlayTime = 0;
-AudioSystem* AudioSystem::instance = new AudioSystem();
+QORB_CLASSWIDE(AudioSystem::isSound, true);
+QORB_CLASSWIDE(AudioSystem::allMusic);
+QORB_CLASSWIDE(AudioSystem::lastPlayTime, 0.0f);
+QORB_CLASSWIDE(AudioSystem::self_);
+QORB_CLASSWIDE(AudioSystem::instance, &self_);
 
 void AudioSystem::ResetForTests() {
     isSound = true;

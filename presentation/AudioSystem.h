@@ -24,6 +24,8 @@ public:
     static std::map<std::string, SoundClip> allMusic;
     // Game time of the last throttled play.
     static float lastPlayTime;
+    // The one audio system; it stays at one address for the whole process (a fresh process
+    // state empties it in place).
     static AudioSystem* instance;
 
     // Parent of every playing sound object, and those objects.
@@ -53,4 +55,6 @@ public:
 
 private:
     engine::Object* SfxParent();
+
+    static AudioSystem self_;  // what instance points at
 };
