@@ -17,9 +17,10 @@ struct Touch {
 };
 
 // Keys of desktop play: Left, Right and Down steer and drop the falling block (Space drops it
-// too), Pause is the in-game pause control. On a screen with controls to choose from, Tab and
-// the arrows move the keyboard's focus and Enter and Space press (engine::UISystem).
-enum class Key { None, Back, Left, Right, Down, Up, Space, Enter, Pause, Tab };
+// too), Pause is the in-game pause control. On a screen with controls to choose from, Tab (and
+// BackTab, Shift+Tab, the other way round), and the arrows move the keyboard's focus, and Enter
+// and Space press (engine::UISystem). New keys go at the end: the page takes the numbers by name.
+enum class Key { None, Back, Left, Right, Down, Up, Space, Enter, Pause, Tab, BackTab };
 
 // A key's name ("Back"), for a backend that names the keys it sends (the page); empty for a
 // number that is no key. A key added above without its name here is a -Wswitch warning.
@@ -35,6 +36,7 @@ constexpr const char* KeyName(Key k) {
         case Key::Enter: return "Enter";
         case Key::Pause: return "Pause";
         case Key::Tab: return "Tab";
+        case Key::BackTab: return "BackTab";
     }
     return "";
 }

@@ -450,7 +450,7 @@ bool ReadsBefore(Vec2 a, Vec2 b) {
     return a.x < b.x;
 }
 bool IsNavigationKey(Key k) {
-    return k == Key::Tab || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down || k == Key::Enter ||
+    return k == Key::Tab || k == Key::BackTab || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down || k == Key::Enter ||
            k == Key::Space;
 }
 }  // namespace
@@ -476,16 +476,22 @@ Button* FirstOf(const std::vector<Button*>& targets) {
     return targets.front();
 }
 // Where a key moves the focus from `from`: Tab to the next control in reading order (round to
-// the first), an arrow to the nearest control that way (one beside the line counts as farther);
-// at the screen's edge an arrow leaves the focus where it is, so that a press of Enter after
-// holding Up is still on the top control.
+// the first), BackTab to the one before (round to the last), an arrow to the nearest control
+// that way (one beside the line counts as farther); at the screen's edge an arrow leaves the
+// focus where it is, so that a press of Enter after holding Up is still on the top control.
 Button* Toward(const std::vector<Button*>& targets, Button* from, Key k) {
+    if (k == Key::Tab || k == Key::BackTab) {
+        const std::size_t n = targets.size();
+        const auto at = static_cast<std::size_t>(std::find(targets.begin(), targets.end(), from) - targets.begin());
+        if (at == n) return targets.front();
+        return targets[k == Key::Tab ? (at + 1) % n : (at + n - 1) % n];
+    }
     Vec2 dir = k == Key::Left ? Vec2{-1, 0} : k == Key::Right ? Vec2{1, 0} : k == Key::Up ? Vec2{0, 1} : Vec2{0, -1};
     Vec2 c = UISystem::Centre(from);
     Button* best = nullptr;
     float bestScore = 0;
     for (Button* b : targets) {
-        if (b == from || k == Key::Tab) continue;
+        if (b == from) continue;
         Vec2 d = UISystem::Centre(b) - c;
         float along = d.x * dir.x + d.y * dir.y;
         if (along <= 1) continue;
@@ -496,10 +502,7 @@ Button* Toward(const std::vector<Button*>& targets, Button* from, Key k) {
             bestScore = score;
         }
     }
-    if (k != Key::Tab) return best ? best : from;
-    auto at = std::find(targets.begin(), targets.end(), from);
-    std::size_t next = static_cast<std::size_t>(at - targets.begin()) + 1;
-    return targets[next < targets.size() ? next : 0];
+    return best ? best : from;
 }
 }  // namespace
 

@@ -282,7 +282,7 @@ public:
     // navigation is Automatic, in reading order (top to bottom, then left to right). While
     // there are any, the navigation keys are the UI's and are taken out of the frame's
     // snapshot: Tab and the arrows show the focus, then move it (Tab to the next control in
-    // reading order and round, an arrow to the nearest control that way, none past the screen's
+    // reading order and round, BackTab to the one before, an arrow to the nearest control that way, none past the screen's
     // edge); Enter and Space press the
     // focused control, or the screen's first one when no focus is shown yet, once it has
     // settled. A focus once shown moves on to the next screen's first control when its own

@@ -20,7 +20,7 @@ bool MapKey(const SDL_Keysym& k, Key& out) {
         case SDLK_SPACE: out = Key::Space; return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: out = Key::Enter; return true;
-        case SDLK_TAB: out = Key::Tab; return true;
+        case SDLK_TAB: out = (k.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab; return true;
         default: break;
     }
     if (k.scancode == SDL_SCANCODE_AC_BACK) {

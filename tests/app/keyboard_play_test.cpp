@@ -48,10 +48,11 @@ struct KeyboardGame {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    void Key(SDL_Keycode k) {
+    void Key(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
         input.Handle(e);
     }
     Block* Falling() {
@@ -98,8 +99,8 @@ namespace {
 struct KeyedGame : KeyboardGame {
     using KeyboardGame::KeyboardGame;
     // A key pressed and the frame that takes it.
-    void Tap(SDL_Keycode k) {
-        Key(k);
+    void Tap(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+        Key(k, mod);
         Frame();
     }
     // Frames until `done` holds, at most `seconds` of them.
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TapToStartByKey,
 
 // The pause dialog by keys: P opens it with no focus drawn until a key asks for one; an Enter in
 // its first moments presses nothing; Tab and the arrows move the focus over its controls in
-// their order on the screen, and its ring with it; the pointer hides it; Space presses.
+// their order on the screen (Shift+Tab back), and its ring with it; the pointer hides it; Space
+// presses.
 TEST(KeyboardDialogs, FocusMovesByTabAndArrowsAndEnterOrSpacePressesOnceTheDialogHasSettled) {
     KeyedGame g;
     g.app.Step();
@@ -191,20 +193,32 @@ TEST(KeyboardDialogs, FocusMovesByTabAndArrowsAndEnterOrSpacePressesOnceTheDialo
     ASSERT_TRUE(g.Settled());
     EXPECT_TRUE(g.RingDrawn());
 
+    constexpr Uint16 kShift = KMOD_LSHIFT;
     struct Move {
         SDL_Keycode key;
+        Uint16 mod;
         const char* to;
     } moves[] = {
-        {SDLK_DOWN, "PausePanel.OnRestart"}, {SDLK_DOWN, "PausePanel.OnBackHome"},
-        {SDLK_DOWN, "PausePanel.OnRank"},    {SDLK_RIGHT, "PausePanel.RequestLocalNotice"},
-        {SDLK_LEFT, "PausePanel.OnRank"},    {SDLK_LEFT, "PausePanel.OnSoundSwitch"},
-        {SDLK_UP, "PausePanel.OnBackHome"},  {SDLK_TAB, "PausePanel.OnSoundSwitch"},
-        {SDLK_UP, "PausePanel.OnBackHome"},  {SDLK_UP, "PausePanel.OnRestart"},
-        {SDLK_UP, "PausePanel.OnResume"},    {SDLK_UP, "PausePanel.OnResume"},  // the top stays the top
+        {SDLK_DOWN, 0, "PausePanel.OnRestart"},
+        {SDLK_DOWN, 0, "PausePanel.OnBackHome"},
+        {SDLK_DOWN, 0, "PausePanel.OnRank"},
+        {SDLK_RIGHT, 0, "PausePanel.RequestLocalNotice"},
+        {SDLK_LEFT, 0, "PausePanel.OnRank"},
+        {SDLK_LEFT, 0, "PausePanel.OnSoundSwitch"},
+        {SDLK_UP, 0, "PausePanel.OnBackHome"},
+        {SDLK_TAB, 0, "PausePanel.OnSoundSwitch"},
+        {SDLK_TAB, kShift, "PausePanel.OnBackHome"},  // Shift+Tab goes back the way Tab came
+        {SDLK_TAB, 0, "PausePanel.OnSoundSwitch"},
+        {SDLK_UP, 0, "PausePanel.OnBackHome"},
+        {SDLK_UP, 0, "PausePanel.OnRestart"},
+        {SDLK_UP, 0, "PausePanel.OnResume"},
+        {SDLK_UP, 0, "PausePanel.OnResume"},  // the top stays the top
+        {SDLK_TAB, kShift, "PausePanel.RequestLocalNotice"},  // and round to the last
+        {SDLK_TAB, 0, "PausePanel.OnResume"},
     };
     for (const Move& m : moves) {
-        g.Tap(m.key);
-        EXPECT_EQ(g.Focus(), m.to) << "after " << SDL_GetKeyName(m.key);
+        g.Tap(m.key, m.mod);
+        EXPECT_EQ(g.Focus(), m.to) << "after " << (m.mod ? "Shift+" : "") << SDL_GetKeyName(m.key);
     }
     EXPECT_EQ(falling->curYIndex, lane) << "the arrows moved the focus, not the block behind the dialog";
 

@@ -140,20 +140,22 @@ function onPointer(kind) {
 
 // Keys as on the desktop, by the engine's names (engine::Key): the arrows steer and drop, and so
 // do A, D and S by their place on the keyboard (Q, S, D on AZERTY); Space drops too; Escape and
-// the browser's back are the back key; P pauses.
+// the browser's back are the back key; P pauses; Tab and Shift+Tab move the focus over a
+// screen's controls (the page has no controls of its own while the game runs).
 const KEY_OF_KEY = new Map([["Escape", "Back"], ["GoBack", "Back"], ["BrowserBack", "Back"], ["p", "Pause"], ["P", "Pause"],
   ["ArrowLeft", "Left"], ["ArrowRight", "Right"], ["ArrowDown", "Down"], ["ArrowUp", "Up"], [" ", "Space"], ["Enter", "Enter"]]);
 const KEY_OF_CODE = new Map([["KeyA", "Left"], ["KeyD", "Right"], ["KeyS", "Down"]]);
+const TAB = { forward: "Tab", back: "BackTab" };
 let KEY = {};  // the engine's key numbers by name, from the module
 
 // Takes the module's key numbers; a key named above that the module does not know stops the start.
 function takeKeys(keys) {
-  for (const name of [...KEY_OF_KEY.values(), ...KEY_OF_CODE.values()])
+  for (const name of [...KEY_OF_KEY.values(), ...KEY_OF_CODE.values(), ...Object.values(TAB)])
     if (!Number.isInteger(keys[name])) throw new Error(`the game's module has no key "${name}"`);
   KEY = keys;
 }
 function keyOf(e) {
-  const name = KEY_OF_KEY.get(e.key) || KEY_OF_CODE.get(e.code);
+  const name = e.key === "Tab" ? (e.shiftKey ? TAB.back : TAB.forward) : KEY_OF_KEY.get(e.key) || KEY_OF_CODE.get(e.code);
   return name ? KEY[name] : 0;
 }
 

@@ -307,10 +307,11 @@ test("share from the menu hands the player a picture of the screen", async (t) =
   assert.deepEqual(problems, []);
 });
 
-// A key as a keyboard of another layout sends it: `key` is what it types, `code` where it sits.
-async function pressKey(key, code) {
+// A key as a keyboard of another layout sends it: `key` is what it types, `code` where it sits;
+// `modifiers` as CDP counts them (8: Shift).
+async function pressKey(key, code, modifiers = 0) {
   for (const type of ["keyDown", "keyUp"])
-    await cdp.send("Input.dispatchKeyEvent", { type, key, code, windowsVirtualKeyCode: 0 });
+    await cdp.send("Input.dispatchKeyEvent", { type, key, code, modifiers, windowsVirtualKeyCode: 0 });
 }
 
 test("keys reach the game by the engine's names: A and D by their place, the arrows, Escape", async (t) => {
@@ -331,6 +332,18 @@ test("keys reach the game by the engine's names: A and D by their place, the arr
   await settle(0.4);
   await pressKey("Escape", "Escape");
   await until((d) => d.panels.includes("PausePanel"), "the pause dialog after Escape");
+  // Tab shows the focus on "Resume", then moves it down to "Home"; Shift+Tab goes back one and
+  // Tab forward again; Enter presses "Home". (Without Tab, Enter would resume; with Shift+Tab
+  // taken for Tab, the focus would end past "Home".)
+  await settle(0.8);
+  // A frame of the game between the keys, as a hand types them: one frame takes a key once.
+  for (const [shift, times] of [[0, 3], [8, 1], [0, 1]])
+    for (let i = 0; i < times; ++i) {
+      await pressKey("Tab", "Tab", shift);
+      await settle(2 / 60);
+    }
+  await pressKey("Enter", "Enter");
+  await until((d) => d.panels.includes("MenuPanel") && !d.panels.includes("PausePanel"), "the menu after Home by Tab and Enter");
   assert.deepEqual(problems, []);
 });
 
