@@ -17,7 +17,6 @@
 #include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
-#include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
 #include "scene/Board.h"
@@ -63,10 +62,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    static void ResetStatics() {
-        engine::classwide::ResetAll();
-        InitScript::ResetForTests();
-    }
+    static void ResetStatics() { engine::classwide::ResetAll(); }
 
     std::string dir;
     std::unique_ptr<engine::World> world;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ClassWide.h"
 #include "engine/Platform.h"
 #include "fuzz/FuzzCheck.h"
 #include "persistence/CSVReader.h"
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(CSVReader::ParseText(written, 0) == rows, "rows written back do not read back the same");
 
     // The lookup over these rows, in every column and one outside on each side.
-    Localization::ResetForTests();
+    engine::classwide::ResetAll();
     Localization* loc = Localization::getInstance();
     loc->LoadRows(rows);
     FUZZ_CHECK(rows.empty() || loc->langs.size() == rows[0].size() - 1, "the header's languages");
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!present) FUZZ_CHECK(Localization::getLocalString(missing, kDefault) == kDefault, "a missing key answers the default");
 
     // Leave nothing allocated behind, so libFuzzer's leak check has nothing to chase.
-    Localization::ResetForTests();
+    engine::classwide::ResetAll();
     engine::Debug::Clear();
     return 0;
 }

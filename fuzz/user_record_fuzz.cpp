@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/ClassWide.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "fuzz/FuzzCheck.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     // A fresh process with this text stored, and another setting beside it.
-    InitScript::ResetForTests();
+    engine::classwide::ResetAll();
     engine::PlayerPrefs::DeleteAll();
     Storage::Init(GameSettings::Get().storageSalt);
     Storage::WriteConfig(Storage::TypeSound, "false");
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again && again->ToJsonText() == saved, "a saved record does not read back the same: " + Shown(saved));
 
     // Leave nothing allocated behind, so libFuzzer's leak check has nothing to chase.
-    InitScript::ResetForTests();
+    engine::classwide::ResetAll();
     engine::PlayerPrefs::DeleteAll();
     engine::Debug::Clear();
     return 0;

@@ -21,12 +21,7 @@ public:
     // The leaderboard service is signed in; scores are uploaded only while it is set.
     static bool isLoginGameCenter;
 
-    // Runs once per process; later calls return at once.
+    // Runs once per process (a fresh process state, engine::classwide::ResetAll, makes it run
+    // again); later calls return at once.
     static void InitAll();
-
-    // Back to a fresh process for everything the start-up touches: this class, Storage's key,
-    // the language table, the sound table and the user record (tests). The bridges' instances
-    // clear themselves when their world goes. The preference store itself is the test's: point
-    // it at a fresh file with engine::PlayerPrefs::Open.
-    static void ResetForTests();
 };

@@ -37,8 +37,6 @@ const std::array<LanguageCodes, Localization::LanguageCount>& Codes() {
 
 }  // namespace
 
-void Localization::ResetForTests() { table_ = Localization{}; }
-
 int Localization::IndexForDeviceLanguage(const std::string& device, bool iOS) {
     const char sep = iOS ? '-' : '_';
     const auto& codes = Codes();

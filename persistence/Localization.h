@@ -34,9 +34,6 @@ public:
     // Fills langs and langData from rows read by CSVReader (header first).
     void LoadRows(const std::vector<std::vector<std::string>>& rows);
 
-    // A fresh, empty table in column 0 (tests).
-    static void ResetForTests();
-
 private:
     static Localization table_;  // the table getInstance gives
 };

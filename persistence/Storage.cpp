@@ -26,11 +26,6 @@ const std::string& Storage::Key() {
     return iemi;
 }
 
-void Storage::ResetForTests() {
-    keyReady = false;
-    iemi.clear();
-}
-
 void Storage::Init(const std::string& arg) {
     iemi = arg + GameSettings::Get().storageSalt;
     keyReady = true;

@@ -43,9 +43,6 @@ public:
     static std::string ValueKey(const std::string& type) { return "key_" + type; }
     static std::string DigestKey(const std::string& type) { return "key_" + type + "_s"; }
 
-    // Back to the state of a fresh process: K = the salt (tests).
-    static void ResetForTests();
-
 private:
     // Whether `digest` is the digest of `value` under K: the one rule by which a stored value is
     // trusted.

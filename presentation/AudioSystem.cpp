@@ -18,14 +18,6 @@ QORB_CLASSWIDE(AudioSystem::lastPlayTime, 0.0f);
 QORB_CLASSWIDE(AudioSystem::self_);
 QORB_CLASSWIDE(AudioSystem::instance, &self_);
 
-void AudioSystem::ResetForTests() {
-    isSound = true;
-    allMusic.clear();
-    lastPlayTime = 0;
-    instance->sfxGo.Reset();
-    instance->sfxs.clear();
-}
-
 namespace {
 std::uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

@@ -50,9 +50,6 @@ public:
     // The clip's length of a WAV file in seconds; 0 when the file is not a WAV it understands.
     static float WavLength(const std::string& path);
 
-    // Back to the state of a fresh process (tests).
-    static void ResetForTests();
-
 private:
     engine::Object* SfxParent();
 

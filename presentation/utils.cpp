@@ -17,12 +17,6 @@ constexpr float kDeg2Rad = 0.017453292f;
 constexpr float kRad2Deg = 57.29578f;
 }  // namespace
 
-void utils::ResetForTests() {
-    randomSend = 0;
-    nowRand.reset();
-    alreadyUse.clear();
-}
-
 std::int64_t utils::SecondsSinceEpoch(std::chrono::system_clock::time_point t) {
     // duration_cast truncates toward zero.
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();

@@ -54,6 +54,4 @@ public:
     static bool SaveTexture(const std::string& filePath, const engine::Sprite& tex);
     // Writes the text to the file, replacing it whole in the same way.
     static bool SaveTxt(const std::string& filePath, const std::string& src);
-
-    static void ResetForTests();
 };

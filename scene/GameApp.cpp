@@ -12,7 +12,6 @@
 #include "engine/Files.h"
 #include "host/RecordingHost.h"
 #include "persistence/GameUser.h"
-#include "persistence/InitScript.h"
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
 #include "presentation/EffectWidget.h"
@@ -26,11 +25,6 @@
 #include "screens/UIManager.h"
 
 namespace scene {
-
-void GameApp::ResetGameStatics() {
-    engine::classwide::ResetAll();
-    InitScript::ResetForTests();
-}
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     if (options_.host) {
@@ -58,22 +52,25 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Boot() {
-    engine::Rng::SetSeedOverride(options_.seed);
-    if (options_.seed) engine::Random::InitState(*options_.seed);
-    if (options_.freshProcess) ResetGameStatics();
+    // What the program sets up before the game starts (a fresh process state keeps it).
     engine::Application::platform = options_.platform;
     engine::Application::internetReachability = options_.network;
-    engine::Application::quitRequested = false;
     engine::Application::SetPersistentDataPath(dataDir_);
-    engine::PlayerPrefs::Close();
     host::Host::SetCurrent(host_);
     if (recorder_)
         recorder_->SetReply(host::Bridge::Native, com::tavrel::TavrelNative::TN_GETLANGUAGE, options_.language);
-    if (options_.storedUser || !options_.storedPrefs.empty()) {
+    const bool stored = options_.storedUser || !options_.storedPrefs.empty();
+    if (stored) {
         StoreUser();
         options_.storedUser = nullptr;  // stored once; a relaunch finds what the game saved
         options_.storedPrefs.clear();
     }
+    // The seed before the fresh start, which makes the generators anew under it.
+    engine::Rng::SetSeedOverride(options_.seed);
+    if (options_.seed) engine::Random::InitState(*options_.seed);
+    if (options_.freshProcess || stored) engine::classwide::ResetAll();
+    engine::Application::quitRequested = false;
+    engine::PlayerPrefs::Close();
     if (!engine::Application::tellPlayer) {
         installedTell_ = true;
         engine::Application::tellPlayer = [this](const std::string& text) {
@@ -94,18 +91,16 @@ void GameApp::Boot() {
 }
 
 void GameApp::StoreUser() {
-    // Written the way the game writes it, then the process state is forgotten again so that the
-    // start-up finds it in the store.
-    InitScript::ResetForTests();
+    // An earlier run of its own: it starts fresh, writes the way the game writes, saves and ends.
+    // The boot that follows starts fresh again and finds it all in the store.
+    engine::classwide::ResetAll();
     Storage::Init(GameSettings::Get().storageSalt);
     if (options_.storedUser) {
-        GameUser::ResetInstance();
         options_.storedUser(*GameUser::Instance());
         GameUser::Save();
     }
     for (const auto& [name, value] : options_.storedPrefs) Storage::WriteConfig(name, value);
     Storage::SaveConfig();
-    InitScript::ResetForTests();
     engine::PlayerPrefs::Close();
 }
 

@@ -55,7 +55,9 @@ struct GameAppOptions {
     // Stored settings by logical name ("sound" -> "false"), written through the keyed storage
     // before start-up in the same way.
     std::vector<std::pair<std::string, std::string>> storedPrefs;
-    // Start as a fresh process: every class-wide field back to its initial value.
+    // Start as a fresh process: every class-wide field back to its initial value
+    // (engine::classwide::ResetAll). What is stored above comes from an earlier run, so a boot
+    // that stores something always starts fresh.
     bool freshProcess = true;
 };
 
@@ -116,11 +118,6 @@ public:
     // The application quits (the quit hooks run, then the engine writes the preferences to disk);
     // the world stays until the app goes.
     void Quit();
-
-    // Puts every class-wide field of the game's classes back to its initial value: the fields
-    // declared through QORB_CLASSWIDE (engine/ClassWide.h) by engine::classwide::ResetAll, and
-    // the start-up's own reset for those of the subsystems it starts.
-    static void ResetGameStatics();
 
 private:
     void Boot();

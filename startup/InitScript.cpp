@@ -10,7 +10,6 @@
 #include "persistence/Settings.h"
 #include "persistence/Storage.h"
 #include "presentation/AudioSystem.h"
-#include "presentation/utils.h"
 #include "screens/DailyPanel.h"
 #include "screens/UIManager.h"
 
@@ -32,16 +31,4 @@ void InitScript::InitAll() {
         isLoginGameCenter = false;
         com::tavrel::TavrelNative::invokeNative(com::tavrel::TavrelNative::TN_INIT, GameSettings::Get().tnInitText);
     }
-}
-
-void InitScript::ResetForTests() {
-    version = GameUser::kDefaultVersion;
-    alreadyInited = false;
-    isLoginGameCenter = false;
-    Storage::ResetForTests();
-    Localization::ResetForTests();
-    AudioSystem::ResetForTests();
-    GameUser::ResetInstance();
-    GameUser::lastKeptCopy.clear();
-    utils::ResetForTests();
 }

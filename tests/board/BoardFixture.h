@@ -53,7 +53,6 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::Audio::SetBackend(std::move(backend));
-        AudioSystem::ResetForTests();
         AudioSystem::Init();
         AudioSystem::isSound = true;
         PrepareUser(*GameUser::Instance());
@@ -67,7 +66,6 @@ protected:
         ResetBoardStatics();
         engine::Rng::SetSeedOverride(std::nullopt);
         engine::Application::platform = engine::RuntimePlatform::Desktop;
-        AudioSystem::ResetForTests();
         engine::Audio::SetBackend(nullptr);
     }
 

@@ -112,7 +112,7 @@ TEST_F(Bridges, OneInstanceOfEachAcrossSceneLoads) {
 
     // A bridge placed under a parent still outlives the next load.
     world.reset();
-    InitScript::ResetForTests();
+    engine::classwide::ResetAll();
     world = std::make_unique<engine::World>();
     engine::Object* parent = world->CreateObject("Bridges");
     world->CreateObject("TavrelNative", parent)->AddComponent<TavrelNativeInstance>();
@@ -337,7 +337,7 @@ TEST_F(OnlineParameters, AReplyTakesEveryMemberThatFitsAndLeavesOutTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         world.reset();
-        InitScript::ResetForTests();
+        engine::classwide::ResetAll();
         world = std::make_unique<engine::World>();
         BuildScene(*world);
         ads = TavrelAdsInstance::Instance();
@@ -378,7 +378,7 @@ TEST_F(OnlineParameters, NoRequestsWithoutANetwork) {
 
 TEST_F(OnlineParameters, OnIphoneTheStartUpValuesStayOff) {
     world.reset();
-    InitScript::ResetForTests();
+    engine::classwide::ResetAll();
     engine::Application::platform = engine::RuntimePlatform::IPhone;
     world = std::make_unique<engine::World>();
     BuildScene(*world);

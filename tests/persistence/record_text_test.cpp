@@ -158,7 +158,6 @@ TEST_F(RecordText, StoredTextsReadBackToTheSameRecord) {
 TEST_F(RecordText, SavedEntryAndItsDigestAreAsStored) {
     ::setenv("QORB_STORAGE_SALT", "fixture-salt-0017", 1);
     GameSettings::Reload();
-    Storage::ResetForTests();
     Storage::Init("fixture-salt-0017");
     ::unsetenv("QORB_STORAGE_SALT");
     std::istringstream digests(ReadRecordFile("digests.txt"));
@@ -175,8 +174,6 @@ TEST_F(RecordText, SavedEntryAndItsDigestAreAsStored) {
         ++seen;
     }
     EXPECT_EQ(seen, 2);
-    GameSettings::Reload();
-    Storage::ResetForTests();
 }
 
 // The reader names the first field it cannot take, with its place in the record.

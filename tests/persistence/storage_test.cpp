@@ -52,8 +52,8 @@ TEST_F(Storage_, TamperedMissingOrForeignValuesReadAsTheDefault) {
     engine::PlayerPrefs::DeleteKey("key_sound_s");
     EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "def"), "def");
 
-    // Written with the bare salt (before Init), read with the full key.
-    Storage::ResetForTests();
+    // Written with the bare salt (before Init, in a new process), read with the full key.
+    engine::classwide::ResetAll();
     Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
     Storage::Init(GameSettings::Get().storageSalt);
     EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, "false"), "false");

@@ -17,17 +17,15 @@ using StartUp = FreshProcess;
 
 TEST_F(StartUp, InitAllPreparesEverythingOnceInOrder) {
     engine::Application::platform = engine::RuntimePlatform::Android;
+    // The record is read with the storage key in place: a record an earlier run stored under it
+    // is found.
+    Storage::Init(GameSettings::Get().storageSalt);
+    GameUser::Instance()->MyScorce = 321;
+    GameUser::Save();
+    Restart();
     engine::Application::multiTouchEnabled = false;
     engine::Application::targetFrameRate = 30;
     host->SetReply(host::Bridge::Native, TavrelNative::TN_GETLANGUAGE, "ko_KR");
-    // The record is read with the storage key in place: a record stored under it is found.
-    {
-        Storage::Init(GameSettings::Get().storageSalt);
-        GameUser::Instance()->MyScorce = 321;
-        GameUser::Save();
-        GameUser::ResetInstance();
-        Storage::ResetForTests();
-    }
     InitScript::InitAll();
     InitScript::InitAll();
 
@@ -51,7 +49,7 @@ TEST_F(StartUp, PlatformDecidesTheSignInFlagAndTheInitCall) {
     EXPECT_TRUE(InitScript::isLoginGameCenter);
     EXPECT_EQ(host->CountOf(host::Bridge::Native, TavrelNative::TN_INIT), 0u);
 
-    InitScript::ResetForTests();
+    engine::classwide::ResetAll();
     engine::Application::platform = engine::RuntimePlatform::Desktop;
     host->ClearCalls();
     InitScript::InitAll();

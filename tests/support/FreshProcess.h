@@ -1,8 +1,12 @@
 #pragma once
 // A fixture that gives each test a process of its own as far as the game can tell: a fresh
 // data folder with its own preference file, the desktop platform with a network, a null audio
-// backend, a recording host, a world, and every class-wide field of storage, start-up,
-// language, sound, user record and bridges back at its first value.
+// backend, a recording host, a world, and every class-wide field back at its first value
+// (engine::classwide::ResetAll).
+//
+// A test that wants a new process state in its middle calls engine::classwide::ResetAll()
+// itself: the preference store closes with it, without saving, as a process that ends leaves it,
+// and the next use opens the data folder's file again (the fixture's prefsPath()).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,12 +15,11 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/ClassWide.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "host/RecordingHost.h"
-#include "persistence/InitScript.h"
-#include "persistence/Settings.h"
 #include "support/TempDir.h"
 
 class FreshProcess : public ::testing::Test {
@@ -31,17 +34,15 @@ protected:
     void TearDown() override {
         world.reset();
         host::Host::SetCurrent(nullptr);
-        engine::PlayerPrefs::Close();
-        InitScript::ResetForTests();
+        engine::classwide::ResetAll();
     }
 
     // What a new run of the game finds: the preference file as last saved, nothing in memory.
     void StartProcess() {
         world.reset();
-        InitScript::ResetForTests();
+        engine::classwide::ResetAll();
         engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::Open(prefsPath());
-        GameSettings::Reload();
         host = std::make_unique<host::RecordingHost>();
         host::Host::SetCurrent(host.get());
         world = std::make_unique<engine::World>();

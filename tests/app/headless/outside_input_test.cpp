@@ -10,6 +10,7 @@
 
 #include "app/headless/Scenario.h"
 #include "bridge/TavrelAdsInstance.h"
+#include "engine/ClassWide.h"
 #include "engine/Json.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
@@ -94,13 +95,13 @@ TEST(OutsideInput, EveryReaderRefusesAMillionLevelsWithALine) {
 TEST(OutsideInput, TheLanguageTableTakesAMillionBracketsAsText) {
     auto rows = CSVReader::ParseText("key|en\nlabA|" + kOpen + "\nlabB|B\n", 0);
     ASSERT_EQ(rows.size(), 3u);
-    Localization::ResetForTests();
+    engine::classwide::ResetAll();
     Localization* loc = Localization::getInstance();
     loc->LoadRows(rows);
     loc->curIndex = 0;
     EXPECT_EQ(Localization::getLocalString("labB", "?"), "B");
     EXPECT_EQ(Localization::getLocalString("labA", "?").size(), kOpen.size());
-    Localization::ResetForTests();
+    engine::classwide::ResetAll();
 }
 
 }  // namespace
