@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/ClassWide.h"
+#include "persistence/GameUser.h"
+#include "persistence/Settings.h"
+#include "presentation/AudioSystem.h"
 #include "scene/GameApp.h"
 
 namespace {
@@ -48,6 +51,26 @@ TEST(GameApp, FreshStartResetsEveryClassWideField) {
     same.freshProcess = false;  // the same process goes on
     scene::GameApp app(same);
     EXPECT_TRUE(Visitor::seen);
+}
+
+// What a run holds only in memory, and no start-up step sets again, is gone at the next start:
+// settings a test put in force, the name of a copy kept in another data folder, the time of the
+// last throttled sound (kept, it would hold every throttled sound back in the new run's clock).
+TEST(GameApp, FreshStartForgetsWhatTheLastRunHeldOnlyInMemory) {
+    scene::GameApp app;
+    app.Step();
+    const std::string shipped = GameSettings::Get().tnInitText;
+    GameSettings forged = GameSettings::Get();
+    forged.tnInitText = "{\"forged\":1}";
+    GameSettings::Override(forged);
+    GameUser::lastKeptCopy = "/elsewhere/useInfo-unreadable";
+    AudioSystem::lastPlayTime = 1e6f;
+
+    app.Relaunch();
+    app.Step();
+    EXPECT_EQ(GameSettings::Get().tnInitText, shipped);
+    EXPECT_EQ(GameUser::lastKeptCopy, "");
+    EXPECT_EQ(AudioSystem::lastPlayTime, 0.0f);
 }
 
 }  // namespace
