@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser page of Qorb Block into build/web/site: the game for wasm32-wasi (clang 14,
-# Debian's wasi-libc and libc++), the page's files, the WASI shim, the assets and the icons
-# (drawn by icongen from a native build of the game in build/web-host).
+# Debian's wasi-libc and libc++), the page's files, the WASI shim, the assets, the icons and the
+# game's pictures (drawn by icongen and picgen from a native build of the game in build/web-host).
 #
 #   bash tools/web.sh                 build the page
 #   bash tools/web.sh --serve [PORT]  build it, then serve it on http://127.0.0.1:PORT/ (8080)
@@ -20,9 +20,10 @@ if [ ! -d web/node_modules/@bjorn3/browser_wasi_shim ] || [ ! -d web/node_module
 fi
 cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=OFF -DQORB_BENCH=OFF \
   -DQORB_WERROR="${QORB_WERROR:-OFF}" >/dev/null
-cmake --build build/web-host -j"$jobs" --target icongen
+cmake --build build/web-host -j"$jobs" --target icongen picgen
 cmake -S web -B build/web -DCMAKE_TOOLCHAIN_FILE="$PWD/web/wasm32-wasi.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DQORB_ICONGEN="$PWD/build/web-host/tools/icongen/icongen" -DQORB_WERROR="${QORB_WERROR:-OFF}"
+  -DQORB_ICONGEN="$PWD/build/web-host/tools/icongen/icongen" -DQORB_PICGEN="$PWD/build/web-host/tools/picgen/picgen" \
+  -DQORB_WERROR="${QORB_WERROR:-OFF}"
 cmake --build build/web -j"$jobs"
 echo "web: the page is in build/web/site ($(du -sh build/web/site | cut -f1))"
 case "${1:-}" in

@@ -10,6 +10,7 @@
 #include "app/headless/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/PictureFiles.h"
 #include "engine/sdl/KeySwipes.h"
 #include "engine/web/Page.h"
 #include "host/BrowserHost.h"
@@ -26,6 +27,7 @@ namespace {
 // Where the page keeps the game's files: the assets it fetched, and the data folder whose
 // preference store lives in the page's local storage.
 constexpr const char* kDataDir = "/data";
+constexpr const char* kPicturesDir = "/assets/pictures";
 
 struct Game {
     std::unique_ptr<host::BrowserHost> host;
@@ -61,6 +63,13 @@ void Start(int width, int height, float, const std::string& language) {
     hc.notify = [](const std::string& text) { engine::web::Notify(text); };
     hc.share = [](const std::string& image, const std::string& text) { engine::web::Share(image, text); };
     g.host = std::make_unique<host::BrowserHost>(hc);
+    // The pictures the build drew, where the page brought them (it starts without them when
+    // they are slower to come than the game): the game then draws none of them at start.
+    if (engine::files::IsFile(std::string(kPicturesDir) + "/pictures.tsv")) {
+        std::string error;
+        if (!engine::pictures::InstallFiles(kPicturesDir, engine::pictures::ReadStoredPng, error))
+            engine::Debug::Log("pictures: " + error + "; the pictures are drawn instead");
+    }
     scene::GameAppOptions o;
     o.dataDir = kDataDir;
     o.screenWidth = width;

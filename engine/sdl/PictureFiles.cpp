@@ -12,21 +12,13 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unordered_map>
 
-#include "engine/Pictures.h"
+#include "engine/PictureFiles.h"
 #include "engine/Resources.h"
 
 namespace engine::sdl {
 
 namespace {
-struct Entry {
-    std::string file, name;
-    int w = 0, h = 0;
-    float ppu = 100;
-    float border[4] = {0, 0, 0, 0};
-};
-
 bool HasManifest(const std::string& dir) {
     std::error_code ec;
     return !dir.empty() && std::filesystem::is_regular_file(dir + "/" + kPictureManifest, ec);
@@ -147,66 +139,7 @@ Sprite ReadPicturePng(const std::string& path, int w, int h, std::string& error)
 }
 
 bool InstallPictureFiles(const std::string& dir, std::string& error) {
-    std::ifstream in(dir + "/" + kPictureManifest);
-    if (!in) {
-        error = "cannot read " + dir + "/" + kPictureManifest;
-        return false;
-    }
-    auto entries = std::make_shared<std::unordered_map<std::string, Entry>>();
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string part; std::getline(ss, part, '\t');) f.push_back(part);
-        Entry e;
-        char* end = nullptr;
-        bool ok = f.size() == 10;
-        auto num = [&](const std::string& s) {
-            float v = std::strtof(s.c_str(), &end);
-            ok = ok && !s.empty() && *end == 0;
-            return v;
-        };
-        if (ok) {
-            e.file = f[1];
-            e.w = static_cast<int>(num(f[2]));
-            e.h = static_cast<int>(num(f[3]));
-            e.ppu = num(f[4]);
-            for (int i = 0; i < 4; ++i) e.border[i] = num(f[5 + static_cast<std::size_t>(i)]);
-            e.name = f[9];
-            ok = ok && e.w > 0 && e.h > 0 && e.w <= 8192 && e.h <= 8192 && e.file.find('/') == std::string::npos;
-        }
-        if (!ok) {
-            error = dir + "/" + kPictureManifest + " line " + std::to_string(lineNo) + " is not a picture entry";
-            return false;
-        }
-        (*entries)[f[0]] = std::move(e);
-    }
-    // Each picture is read once, when a maker first asks for it; one that cannot be read is
-    // drawn by its maker instead (and said once).
-    auto loaded = std::make_shared<std::unordered_map<std::string, std::weak_ptr<const SpriteData>>>();
-    pictures::SetSource([dir, entries, loaded](const std::string& key) -> Sprite {
-        auto it = entries->find(key);
-        if (it == entries->end()) return nullptr;
-        if (auto s = (*loaded)[key].lock()) return s;
-        const Entry& e = it->second;
-        std::string err;
-        Sprite read = ReadPicturePng(dir + "/" + e.file, e.w, e.h, err);
-        if (!read) {
-            std::fprintf(stderr, "qorb-block: %s; the picture is drawn instead\n", err.c_str());
-            entries->erase(it);
-            return nullptr;
-        }
-        auto pic = std::const_pointer_cast<SpriteData>(read);
-        pic->name = e.name;
-        pic->pixelsPerUnit = e.ppu;
-        for (int i = 0; i < 4; ++i) pic->border[i] = e.border[i];
-        (*loaded)[key] = pic;
-        return pic;
-    });
-    return true;
+    return pictures::InstallFiles(dir, ReadPicturePng, error);
 }
 
 bool InstallPictureFiles() {

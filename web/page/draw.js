@@ -6,6 +6,7 @@
 import { game } from "./module.js";
 import { readers } from "./layout.js";
 import { makeCanvas2D, makeSurface } from "./canvas2d.js";
+import { unpack } from "./pack.js";
 export { measureText } from "./text.js";
 
 let read = null;      // the module's records
@@ -39,14 +40,36 @@ function canWork() {
 // when it is ready. One that fails to load, or has not loaded by the time the game starts and
 // some seconds more, is not given the canvas: the page's thread draws instead.
 const starting = canWork() ? new Worker(new URL("./paint.js", import.meta.url), { type: "module" }) : null;
+// What the worker answers the page before it draws: that it is ready, and the pictures' pack it
+// was asked to unpack.
+const unpacking = [];
 const workerReady = new Promise((resolve) => {
   if (!starting) { resolve(false); return; }
-  starting.onmessage = (e) => { if (e.data.type === "ready") resolve(true); };
+  starting.onmessage = (e) => {
+    if (e.data.type === "ready") resolve(true);
+    if (e.data.type === "unpacked") unpacked(e.data);
+  };
   starting.onerror = (e) => {
     console.warn("qorb: the drawing worker cannot start; the page draws on its own thread", e.message || "");
     resolve(false);
+    for (const u of unpacking.splice(0)) u.reject(new Error("the drawing worker cannot start"));
   };
 });
+function unpacked(m) {
+  const u = unpacking.shift();
+  if (!u) return;
+  if (m.error) u.reject(new Error(m.error)); else u.resolve({ bytes: m.bytes, files: m.files });
+}
+
+// The pictures' pack at `url`, unpacked (pack.js): by the worker that draws, off the page's
+// thread, where there is one; else here.
+export function unpackPictures(url) {
+  if (!starting) return unpack(url);
+  return new Promise((resolve, reject) => {
+    unpacking.push({ resolve, reject });
+    starting.postMessage({ type: "unpack", url });
+  });
+}
 let firstDrawn = null;
 // The frames sent to the worker: how many, and when each went (numbered, on the clock shared
 // with the worker: milliseconds since the epoch), for the bench.
@@ -69,6 +92,7 @@ export async function attach(c, layout, use) {
       if (e.data.type === "error") console.error("qorb: drawing failed:", e.data.message);
       if (e.data.type === "drawn" && firstDrawn) { firstDrawn(); firstDrawn = null; }
       if (e.data.type === "pixels") reading.shift()?.(e.data.pixels);
+      if (e.data.type === "unpacked") unpacked(e.data);
     };
     worker.onerror = (e) => console.error("qorb: the drawing worker failed:", e.message);
     worker.postMessage({ type: "start", canvas: offscreen, layout }, [offscreen]);

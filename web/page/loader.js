@@ -6,7 +6,8 @@
 // game (compiled from its bytes). What stops the start (no network, a file missing or damaged)
 // throws a LoadError whose message is for the player. Every asset is needed: the settings hold
 // the key the save is signed with, and the language table the texts. The sounds are not
-// fetched: the game makes them (sounds.js).
+// fetched: the game makes them (sounds.js). The pictures the build drew come if they can, and
+// the start does not wait for them (loadPictures).
 import { File, Directory } from "./shim/index.js";
 
 export class LoadError extends Error {
@@ -37,7 +38,7 @@ function counted(res, arrived) {
   return new Response(res.body.pipeThrough(count), { status: res.status, statusText: res.statusText, headers: res.headers });
 }
 
-export function startLoading(progress) {
+export function startLoading(progress, unpack) {
   let total = 0, done = 0;
   const arrived = (n) => { done += n; if (total) progress(Math.min(1, done / total)); };
   const list = get("files.json").then((r) => r.json()).then((build) => {
@@ -49,7 +50,37 @@ export function startLoading(progress) {
   // Each is awaited by the start; a failure of one while it waits for another is not lost.
   module.catch(() => {});
   assets.catch(() => {});
-  return { module, assets };
+  return { module, assets, pictures: loadPictures(module, unpack) };
+}
+
+// The pictures the build drew (pictures.tar.gz, pack.js), asked for once the module has arrived,
+// so that they never take the network from it, and unpacked by `unpack(url)` (off the page's
+// thread where it can be). The start does not wait for them: it takes them if they are here by
+// then, and the game draws none of its pictures; else the game draws its own, as it does where
+// they cannot be had (no pack, a damaged one, no DecompressionStream). The answer: a function
+// that gives the pictures' folder once it is here, null before and where it never comes.
+function loadPictures(module, unpack) {
+  let folder = null;
+  whenArrived("qorb.wasm", module).then(() => unpack(new URL("pictures.tar.gz", location.href).href)).then(({ bytes, files }) => {
+    folder = new Directory(new Map(files.map(([name, at, size]) => [name, new File(bytes.subarray(at, at + size), { readonly: true })])));
+    performance.mark("qorb-pictures");
+  }, (e) => console.warn("qorb: the pictures did not come; the game draws them:", (e && e.message) || e));
+  return () => folder;
+}
+
+// Resolves once the file at `name` has come whole (its resource timing is there), or when
+// `otherwise` settles, whichever is first.
+function whenArrived(name, otherwise) {
+  return new Promise((resolve) => {
+    otherwise.then(resolve, resolve);
+    if (typeof PerformanceObserver === "undefined") return;
+    const seen = new PerformanceObserver((list) => {
+      if (!list.getEntries().some((e) => new URL(e.name).pathname.endsWith("/" + name))) return;
+      seen.disconnect();
+      resolve();
+    });
+    try { seen.observe({ type: "resource", buffered: true }); } catch (e) { /* no resource timing: the module's end */ }
+  });
 }
 
 // The module is compiled as it arrives, straight from the browser's own stream: one read

@@ -2,8 +2,10 @@
 // that drawing it (the browser's raster of a 2D canvas is most of a frame's cost) runs beside
 // the page's thread, which runs the game. The page posts each frame's draw list (draw.js); a
 // frame that arrives while an older one waits replaces it, so a slow frame never queues more.
+// While the game starts, it also unpacks the pictures' pack for the page (pack.js).
 import { makeCanvas2D } from "./canvas2d.js";
 import { readers } from "./layout.js";
+import { unpack } from "./pack.js";
 
 let canvas = null, renderer = null, waiting = null, scheduled = false;
 // What drawing costs here, in milliseconds, and which frame was drawn when (its number and the
@@ -52,6 +54,10 @@ self.onmessage = (e) => {
       drawWaiting();
       const pixels = renderer.readPixels(0, 0, canvas.width, canvas.height);
       self.postMessage({ type: "pixels", pixels }, [pixels.buffer]);
+    } else if (m.type === "unpack") {
+      // The pictures' pack, for the page (pack.js): its buffer handed over, not copied.
+      unpack(m.url).then(({ bytes, files }) => self.postMessage({ type: "unpacked", bytes, files }, [bytes.buffer]),
+        (err) => self.postMessage({ type: "unpacked", error: String((err && err.message) || err) }));
     } else if (m.type === "frame") {
       // Pictures come and go with every frame sent, drawn or not.
       for (const id of m.released) renderer.release(id);

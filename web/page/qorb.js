@@ -15,7 +15,7 @@ import { startLoading, LoadError } from "./loader.js";
 import { showProgress, showFace, hideFace } from "./face.js";
 import { guardBack, afterFrame, playerHere } from "./back.js";
 import { keepOffline } from "./offline.js";
-import { attach, draw, readPixels, measureText, resize, canvasSize, onFirstFrame, shownAgainstFresh } from "./draw.js";
+import { attach, draw, readPixels, measureText, resize, canvasSize, onFirstFrame, shownAgainstFresh, unpackPictures } from "./draw.js";
 
 // The game's portrait shape: its area keeps an aspect between 9:21 and 3:4, centred.
 const MIN_ASPECT = 9 / 21, MAX_ASPECT = 3 / 4;
@@ -226,12 +226,17 @@ function handOver() {
 }
 
 async function start() {
-  const loading = startLoading(showProgress);
+  const loading = startLoading(showProgress, unpackPictures);
   const [module, assets] = await Promise.all([loading.module, loading.assets]);
   performance.mark("qorb-loaded");
   openStorage();
   await claimPlay(handOver);
   if (!playingHere()) return;
+  // The pictures the build drew, if they are here by now (else the game draws them): "pack" or
+  // "drawn", for tests and tools.
+  const pictures = loading.pictures();
+  if (pictures) assets.contents.set("pictures", pictures);
+  window.qorbPictures = pictures ? "pack" : "drawn";
   const root = makeFiles(assets);
   restoreKeptFiles();
   const wasi = new WASI([], ["QORB_ASSETS=/assets", "QORB_DATA=/data", "HOME=/data", "TMPDIR=/tmp"], [

@@ -1,7 +1,8 @@
 // The page's start: the game's face from the page alone before anything else arrives, every file
-// the start needs asked for at once, the sounds made after the first frame, a server that
-// sends the module with another type, loads that fail (a readable message, a retry that works),
-// and no notice the player did not ask for.
+// the start needs asked for at once, the sounds made after the first frame, the pictures the
+// build drew taken when they are there (and drawn when not), a server that sends the module with
+// another type, loads that fail (a readable message, a retry that works), and no notice the
+// player did not ask for.
 //
 //   node --test web/test/start.test.mjs     (as page.test.mjs)
 import { test, before, after } from "node:test";
@@ -120,6 +121,36 @@ test("a module served as another type than application/wasm still starts", async
   await phone.open(server.url);
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
   assert.deepEqual(phone.problems, []);
+});
+
+test("the pictures the build drew start the game as it draws them; without them, or damaged, it draws its own", async (t) => {
+  if (needBrowser(t)) return;
+  const looks = {};
+  const cases = [
+    // The start held until the page has the pack, so that it takes it (it waits for nothing).
+    { what: "the pack", shows: "pack", hold: true },
+    { what: "no pack", shows: "drawn", fault: { status: 404 } },
+    { what: "a damaged pack", shows: "drawn", body: Buffer.from("\x1f\x8b\x08\x00not a gzip stream at all") },
+  ];
+  for (const c of cases) {
+    await t.test(c.what, async (t) => {
+      const { context, phone } = await fresh(t);
+      if (c.fault) faults.set("/pictures.tar.gz", c.fault);
+      if (c.body) await context.route("**/pictures.tar.gz", (route) => route.fulfill({ status: 200, contentType: "application/gzip", body: c.body }));
+      if (c.hold) await context.route("**/assets/settings.json", async (route) => {
+        await phone.page.waitForFunction(() => performance.getEntriesByName("qorb-pictures").length > 0, null, { timeout: 20000 });
+        await route.continue();
+      });
+      await phone.open(server.url);
+      assert.equal(await phone.page.evaluate(() => window.qorbPictures), c.shows);
+      await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
+      await phone.settle(1.5);
+      looks[c.what] = await phone.page.screenshot();
+      assert.deepEqual(phone.problems, []);
+    });
+  }
+  assert.ok(looks["the pack"].equals(looks["no pack"]), "the menu looks otherwise with the build's pictures than with the game's own");
+  assert.ok(looks["a damaged pack"].equals(looks["no pack"]));
 });
 
 test("a start that fails says why in words, within the screen, and its retry starts the game", async (t) => {
