@@ -5,12 +5,17 @@
 //
 // What stands still at the start of the draw list (the background, the board and its cells,
 // what lies under a dialog) is drawn once into a layer and the layer copied each frame: the
-// items that move are drawn over it.
+// items that move are drawn over it. A few small items that change under still ones (a button
+// that pulses under a dialog's dimming) do not end the layer: where they were and are, the layer
+// is drawn again, clipped to those places.
 import { placeText } from "./text.js";
 
 const utf8 = new TextDecoder("utf-8");
 // A layer is worth keeping for a run of at least this many still items.
 const LAYER_ITEMS = 8;
+// Changes in the layer's run that are mended in it rather than ending it: at most this many
+// items, whose places before and after cover at most this share of the canvas.
+const MEND_ITEMS = 16, MEND_SHARE = 1 / 8;
 
 export function makeSurface(w, h) {
   if (typeof OffscreenCanvas !== "undefined") return new OffscreenCanvas(w, h);
@@ -106,6 +111,7 @@ function painter(ctx, pictures, tintedPicture) {
   }
 
   return {
+    forget,
     // The background over the whole context.
     clear(bg) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -136,6 +142,50 @@ function painter(ctx, pictures, tintedPicture) {
       if (it.clipped) { ctx.restore(); forget(); }
     },
   };
+}
+
+// The canvas pixels an item can touch, [x0, y0, x1, y1] on whole pixels (its box turned as it
+// is, a margin for the soft edges; a text's lines with room for what its glyphs reach beyond their
+// advance, above and below), within its clip; null where it draws nothing.
+const reaching = { font: "", px: 0, lines: [] };
+export function reach(it, s) {
+  let l, t, r, b;
+  if (it.kind === 1) {
+    if (!(it.fontPx > 0) || !s) return null;
+    placeText(it, s, reaching);
+    if (!reaching.lines.length) return null;
+    const px = it.fontPx;
+    l = t = Infinity;
+    r = b = -Infinity;
+    for (const line of reaching.lines) {
+      l = Math.min(l, line.x - 0.5 * px);
+      r = Math.max(r, line.x + line.w + 0.5 * px);
+      t = Math.min(t, line.y - 1.25 * px);
+      b = Math.max(b, line.y + 0.5 * px);
+    }
+  } else {
+    if (!(it.width > 0) || !(it.height > 0)) return null;
+    l = -it.width / 2; r = it.width / 2; t = -it.height / 2; b = it.height / 2;
+  }
+  let x0, y0, x1, y1;
+  if (it.rotation) {
+    const a = -it.rotation * Math.PI / 180, c = Math.cos(a), sn = Math.sin(a);
+    x0 = y0 = Infinity;
+    x1 = y1 = -Infinity;
+    for (const [x, y] of [[l, t], [r, t], [l, b], [r, b]]) {
+      const X = c * x - sn * y, Y = sn * x + c * y;
+      x0 = Math.min(x0, X); x1 = Math.max(x1, X); y0 = Math.min(y0, Y); y1 = Math.max(y1, Y);
+    }
+  } else {
+    x0 = l; x1 = r; y0 = t; y1 = b;
+  }
+  x0 = Math.floor(it.centerX + x0) - 2; y0 = Math.floor(it.centerY + y0) - 2;
+  x1 = Math.ceil(it.centerX + x1) + 2; y1 = Math.ceil(it.centerY + y1) + 2;
+  if (it.clipped) {
+    x0 = Math.max(x0, Math.floor(it.clipX)); y0 = Math.max(y0, Math.floor(it.clipY));
+    x1 = Math.min(x1, Math.ceil(it.clipX + it.clipW)); y1 = Math.min(y1, Math.ceil(it.clipY + it.clipH));
+  }
+  return x1 > x0 && y1 > y0 ? [x0, y0, x1, y1] : null;
 }
 
 // A renderer on `canvas` (an HTML canvas or an OffscreenCanvas) reading the module's records
@@ -172,27 +222,40 @@ export function makeCanvas2D(canvas, read) {
   // The frame before, to see which items stand still.
   let last = { words: new Float32Array(0), str: new Uint8Array(0), count: 0, bg: null };
 
-  // How many leading items of `f` (with strings `str`) are the same as in `was`.
-  function sameLead(f, str, count, was, limit) {
-    const n = read.itemWords, wf = was.words;
+  // Whether item k of `f` (with strings `str`) is the same as in `was` (words and text).
+  const scratch = {};
+  function sameItem(f, str, was, k) {
+    const n = read.itemWords, wf = was.words, o = k * n;
+    for (let j = 0; j < n; j++) if (f[o + j] !== wf[o + j]) return false;
+    read.item(f, k, scratch);
+    if (scratch.kind !== 1 || !(scratch.textLength > 0)) return true;
+    const a = scratch.textAt, b = scratch.textAt + scratch.textLength;
+    if (b > was.str.length || b > str.length) return false;
+    for (let j = a; j < b; j++) if (str[j] !== was.str[j]) return false;
+    return true;
+  }
+  const textOf = (str, it) => it.kind === 1 ? utf8.decode(str.subarray(it.textAt, it.textAt + it.textLength)) : "";
+
+  // The leading items of `f` that stand as they are in `was` but for changes small enough to be
+  // mended: how many (`count`), and the places the changes touch (`places`, before and after).
+  // Up to `limit` items; with `all`, all `limit` of them or null.
+  function lead(f, str, count, was, limit, all) {
     const max = Math.min(count, was.count, limit);
-    const it = {};
-    let k = 0;
+    const places = [];
+    const now = {}, then = {};
+    let changed = 0, area = 0, k = 0;
     for (; k < max; k++) {
-      const o = k * n;
-      let same = true;
-      for (let j = 0; j < n; j++) if (f[o + j] !== wf[o + j]) { same = false; break; }
-      if (!same) break;
-      read.item(f, k, it);
-      if (it.kind === 1 && it.textLength > 0) {
-        const a = it.textAt, b = it.textAt + it.textLength;
-        if (b > was.str.length) break;
-        let t = true;
-        for (let j = a; j < b; j++) if (str[j] !== was.str[j]) { t = false; break; }
-        if (!t) break;
-      }
+      if (sameItem(f, str, was, k)) continue;
+      if (++changed > MEND_ITEMS) break;
+      read.item(f, k, now);
+      read.item(was.words, k, then);
+      const touched = [reach(now, textOf(str, now)), reach(then, textOf(was.str, then))].filter(Boolean);
+      for (const p of touched) area += (p[2] - p[0]) * (p[3] - p[1]);
+      if (area > MEND_SHARE * canvas.width * canvas.height) break;
+      places.push(...touched);
     }
-    return k;
+    if (all && k < limit) return null;
+    return { count: k, places };
   }
   const sameColor = (a, b) => a && b && a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -202,6 +265,30 @@ export function makeCanvas2D(canvas, read) {
       read.item(f, i, it);
       p.item(it, it.kind === 1 ? utf8.decode(str.subarray(it.textAt, it.textAt + it.textLength)) : "");
     }
+  }
+
+  // Draws the layer's items again where `places` are, from this frame's items `f`: each item that
+  // touches one of them, clipped to them all, in order over the background.
+  function mendLayer(f, str, places) {
+    if (places.length) {
+      const lc = layer.surface.getContext("2d");
+      lc.save();
+      lc.setTransform(1, 0, 0, 1, 0, 0);
+      lc.beginPath();
+      for (const p of places) lc.rect(p[0], p[1], p[2] - p[0], p[3] - p[1]);
+      lc.clip();
+      layer.paint.clear(layer.bg);
+      const it = {};
+      for (let i = 0; i < layer.count; i++) {
+        read.item(f, i, it);
+        const s = textOf(str, it), r = reach(it, s);
+        if (r && places.some((p) => r[0] < p[2] && p[0] < r[2] && r[1] < p[3] && p[1] < r[3])) layer.paint.item(it, s);
+      }
+      lc.restore();
+      layer.paint.forget();
+    }
+    layer.words = f.slice(0, layer.count * read.itemWords);
+    layer.text = str.slice();
   }
 
   function buildLayer(bg, f, str, count) {
@@ -232,18 +319,20 @@ export function makeCanvas2D(canvas, read) {
     // One frame: the background colour, the items `f` (count of them) and their strings.
     frame(bg, f, str, count) {
       const sized = layer.surface && layer.surface.width === canvas.width && layer.surface.height === canvas.height;
-      let kept = 0;
-      if (sized && layer.count > 0 && sameColor(bg, layer.bg))
-        kept = sameLead(f, str, count, { words: layer.words, str: layer.text, count: layer.count }, layer.count);
-      if (kept < layer.count) kept = 0;  // the layer no longer lies under this frame whole
-      // Items that stood still since the last frame, beyond what the layer holds: a layer of
-      // them all pays once they have stood for two frames.
-      const still = sameColor(bg, last.bg) ? sameLead(f, str, count, last, count) : 0;
+      // The layer lies under this frame whole, or with changes to mend (else not at all).
+      const under = sized && layer.count > 0 && sameColor(bg, layer.bg)
+        ? lead(f, str, count, { words: layer.words, str: layer.text, count: layer.count }, layer.count, true) : null;
+      let kept = under ? layer.count : 0;
+      // Items that stood (nearly) still since the last frame, beyond what the layer holds: a
+      // layer of them all pays once they have stood for two frames.
+      const still = sameColor(bg, last.bg) ? lead(f, str, count, last, count, false).count : 0;
       if (still >= LAYER_ITEMS && still > kept && (kept === 0 || still >= kept + LAYER_ITEMS)) {
         buildLayer(bg, f, str, still);
         kept = still;
       } else if (kept === 0) {
         layer.count = 0;
+      } else {
+        mendLayer(f, str, under.places);
       }
       if (kept > 0) screen.copy(layer.surface); else screen.clear(bg);
       drawItems(screen, f, str, kept, count);
