@@ -30,7 +30,7 @@ public:
         dir = ::mkdtemp(tmpl);
         // The seed first: the fresh start makes the board's generator under it.
         engine::Rng::SetSeedOverride(7u);
-        ResetStatics();
+        engine::classwide::ResetAll();
         engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::Open(dir + "/prefs.json");
         Storage::Init(GameSettings::Get().storageSalt);
@@ -56,14 +56,12 @@ public:
     }
     void TearDown(const benchmark::State&) override {
         world.reset();
-        ResetStatics();
+        engine::classwide::ResetAll();
         engine::Rng::SetSeedOverride(std::nullopt);
         engine::PlayerPrefs::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    static void ResetStatics() { engine::classwide::ResetAll(); }
-
     std::string dir;
     std::unique_ptr<engine::World> world;
     scene::BoardParts parts;

@@ -17,7 +17,7 @@
 #include "presentation/AudioSystem.h"
 #include "scene/Board.h"
 #include "scene/GameApp.h"
-#include "support/Statics.h"
+#include "engine/ClassWide.h"
 #include "support/TempDir.h"
 
 namespace boardtest {
@@ -28,8 +28,6 @@ using engine::Vec3;
 
 // Cell centre in the board frame, where the scene puts it.
 inline Vec2 CellPos(int row, int lane) { return scene::GameApp::CellCentre(row, lane); }
-
-using support::ResetBoardStatics;
 
 class BoardTest : public ::testing::Test {
 protected:
@@ -46,7 +44,7 @@ protected:
         // The seed first, as a booted game does: the reset makes the board's generator anew, and
         // a generator made before the seed follows the clock.
         engine::Rng::SetSeedOverride(12345u);
-        ResetBoardStatics();
+        engine::classwide::ResetAll();
         engine::Application::platform = engine::RuntimePlatform::Android;
         engine::Application::SetPersistentDataPath(data.path());
         engine::PlayerPrefs::Open(data / "prefs.json");
@@ -63,7 +61,7 @@ protected:
 
     void TearDown() override {
         world.reset();
-        ResetBoardStatics();
+        engine::classwide::ResetAll();
         engine::Rng::SetSeedOverride(std::nullopt);
         engine::Application::platform = engine::RuntimePlatform::Desktop;
         engine::Audio::SetBackend(nullptr);

@@ -19,7 +19,7 @@ protected:
     void Restart() {
         world.reset();
         GameUser keep = user();
-        ResetBoardStatics();
+        engine::classwide::ResetAll();
         GameUser::SetInstance(keep);
         world = std::make_unique<engine::World>();
         parts = scene::BuildBoard(*world);

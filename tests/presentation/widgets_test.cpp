@@ -10,6 +10,7 @@
 #include "board/GameMain.h"
 #include "board/GetPosition.h"
 #include "board/MoveControl.h"
+#include "engine/ClassWide.h"
 #include "engine/Engine.h"
 #include "persistence/GameUser.h"
 #include "presentation/DirectorWidget.h"
@@ -19,7 +20,6 @@
 #include "presentation/UnscaledTimeParticle.h"
 #include "scene/Board.h"
 #include "scene/EffectsScene.h"
-#include "support/Statics.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -30,9 +30,8 @@ struct EffectsScene : ::testing::Test {
     std::unique_ptr<World> w;
     scene::BoardParts parts;
 
-    static void ResetStatics() { support::ResetBoardStatics(); }
     void SetUp() override {
-        ResetStatics();
+        engine::classwide::ResetAll();
         Application::SetPersistentDataPath(dir.path());
         PlayerPrefs::Open(dir / "prefs.json");
         GameUser::Instance()->guideStep = 6;
@@ -43,7 +42,7 @@ struct EffectsScene : ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        ResetStatics();
+        engine::classwide::ResetAll();
         PlayerPrefs::Close();
     }
     // A text effect made the way the driver's factory makes one.
