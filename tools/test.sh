@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export QORB_WERROR=ON
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQORB_SANITIZE=ON -DQORB_BENCH=OFF -DQORB_WERROR=ON
 cmake --build build/asan -j"$jobs"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=ON -DQORB_BENCH=OFF -DQORB_WERROR=ON
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORB_TESTS=ON -DQORB_BENCH=ON -DQORB_WERROR=ON
 cmake --build build/release -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -27,6 +27,11 @@ bash tools/fuzz.sh "${QORB_FUZZ_SECONDS:-60}"
 # a machine shared with other work times slower; a page error fails it).
 bash tools/web.sh --test
 bash tools/web.sh --bench
+# The benches are built with the Release build and each runs once, briefly, so that none rots
+# unseen; figures from so short a run mean nothing, and a goal missed does not fail (the README's
+# "Benchmarks" says how to measure).
+for b in board save engine; do build/release/bench/bench_${b}_bench --benchmark_min_time=0.01 >/dev/null; done
+QORB_BENCH_SECONDS=0.2 build/release/bench/bench_frame_bench >/dev/null
 # The unit, scene and scenario tests, first in the Release build, then under the sanitizers, so
 # a ctest summary closes the output.
 ctest --test-dir build/release --output-on-failure -j"$jobs"
