@@ -142,6 +142,9 @@ bool DialogShown() {
     return d && d->object()->ActiveInHierarchy();
 }
 
+// Frames of the menu's entrance, with room to spare.
+constexpr int kMenuEntranceFrames = 90;
+
 // The game up to the scene, drawn every frame on the way.
 struct Game {
     engine::sdl::Backend backend;
@@ -155,7 +158,12 @@ struct Game {
         app = std::make_unique<scene::GameApp>(GameOptions(backend, s));
         backend.Attach(app->world());
         Frame();
-        if (s == Scene::Menu) return true;
+        if (s == Scene::Menu) {
+            // The menu's entrance (its controls sliding and fading in) is over before anything
+            // is measured: a still menu is what the idle measure means.
+            for (int i = 0; i < kMenuEntranceFrames; ++i) Frame();
+            return true;
+        }
         app->Press("MenuPanel.OnStartGame");
         for (int i = 0; i < 30; ++i) Frame();
         app->TapBoard(scene::GameApp::CellCentre(0, 5));
