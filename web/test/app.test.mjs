@@ -3,38 +3,21 @@
 // one), the back button on the menu and in a game, and the board whole through rotations.
 //
 //   node --test web/test/app.test.mjs       (as page.test.mjs)
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, launchProfile, Phone, PHONE, root, site } from "./browser.mjs";
+import { launchProfile, shareBrowser, Phone, PHONE, root, site } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
-let browser;
-let startError = null;
-
-before(async () => {
-  const b = await launch();
-  if (b.error) { startError = b.error; return; }
-  browser = b.browser;
-});
-
-after(async () => {
-  if (browser) await browser.close();
-});
-
-function needBrowser(t) {
-  if (!startError) return false;
-  t.skip(startError);
-  return true;
-}
+const shared = shareBrowser();
 
 // A server of its own and a fresh phone, both gone after the test.
 async function fresh(t, dir = site, options = PHONE) {
   const server = await serve(dir);
-  const context = await browser.newContext(options);
+  const context = await shared.browser.newContext(options);
   t.after(async () => { await context.close(); await server.close(); });
   return { server, context, phone: await Phone.open(context) };
 }
@@ -48,7 +31,7 @@ async function kept(phone) {
 }
 
 test("the manifest, its icons and the worker make the page installable, in the game's colours", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   // A profile of its own: Chromium installs nothing from a private window.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qorb-install-"));
   const server = await serve(site);
@@ -86,7 +69,7 @@ test("the manifest, its icons and the worker make the page installable, in the g
 });
 
 test("after the first visit a reload plays with the server gone", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { server, phone } = await fresh(t);
   await phone.open(server.url);
   await kept(phone);
@@ -103,7 +86,7 @@ test("after the first visit a reload plays with the server gone", async (t) => {
 });
 
 test("a new build replaces the kept one whole, and a half-served one is not taken", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   // A copy of the page with one change (a new build), finished as the build finishes the page.
   const build = (name, change) => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), `qorb-${name}-`));
@@ -171,7 +154,7 @@ test("a new build replaces the kept one whole, and a half-served one is not take
 });
 
 test("back leaves the page from the menu, and is the game's back key in a game", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { server, phone } = await fresh(t);
   // The page opened from another page of the site.
   await phone.page.goto(server.url + "qorb.webmanifest");
@@ -200,7 +183,7 @@ test("back leaves the page from the menu, and is the game's back key in a game",
 });
 
 test("the first page of its tab says how to leave instead of doing nothing", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { server, context, phone: opener } = await fresh(t);
   // A tab opened on the game, as from a link or the home screen: nothing before it.
   await opener.page.goto(server.url + "qorb.webmanifest");
@@ -214,7 +197,7 @@ test("the first page of its tab says how to leave instead of doing nothing", asy
   assert.deepEqual(phone.problems, []);
 });
 test("turning the phone keeps the board whole, before and during a game", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const landscape = { width: 844, height: 390 }, portrait = { width: 390, height: 844 };
   const { server, phone } = await fresh(t, site, { ...PHONE, viewport: landscape });
   await phone.open(server.url);

@@ -4,8 +4,10 @@
 import fs from "node:fs";
 import path from "node:path";
 import assert from "node:assert/strict";
+import { before, after } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const site = process.env.QORB_WEB_SITE || path.join(root, "build/web/site");
@@ -24,6 +26,25 @@ export async function launch(options = {}) {
     return { error: `chromium cannot start here (${chromiumPath}): ${e.message.split("\n")[0]}` };
   }
 }
+// What a test file's tests share: the browser, and a server of the page where the file wants one
+// (`server`: serve's options), started before its tests (then `setUp(shared)`, if given) and
+// closed after them. `skipped(t)` skips a test where Chromium cannot start here, saying why.
+export function shareBrowser({ server = null, setUp = null } = {}) {
+  const shared = { browser: null, server: null, error: null, skipped: (t) => (shared.error ? (t.skip(shared.error), true) : false) };
+  before(async () => {
+    if (server) shared.server = await serve(site, 0, server);
+    const b = await launch();
+    if (b.error) { shared.error = b.error; return; }
+    shared.browser = b.browser;
+    if (setUp) await setUp(shared);
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.close();
+  });
+  return shared;
+}
+
 // A browser with a profile of its own (for settings such as blocked site data), started on
 // `prefs` (Chromium's Preferences file).
 export async function launchProfile(dir, prefs) {

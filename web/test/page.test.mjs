@@ -5,59 +5,31 @@
 //
 //   node --test web/test/page.test.mjs      (QORB_WEB_SITE: the built page, default build/web/site;
 //                                            QORB_WEB_SHOTS: where the screenshots go, default build/web-test)
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { serve } from "./serve.mjs";
-import { Phone } from "./browser.mjs";
+import { shareBrowser, Phone, PHONE, shots } from "./browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const site = process.env.QORB_WEB_SITE || path.join(root, "build/web/site");
-const shots = process.env.QORB_WEB_SHOTS || path.join(root, "build/web-test");
-const chromiumPath = process.env.QORB_CHROMIUM || "/usr/bin/chromium";
-
-let server, browser, context, page, cdp;
-let startError = null;
+let context, page, cdp;
 const problems = [];
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, "index.html")), `the page is not built in ${site} (bash tools/web.sh)`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site);
-  try {
-    browser = await chromium.launch({ executablePath: chromiumPath, args: ["--autoplay-policy=no-user-gesture-required"] });
-  } catch (e) {
-    startError = e;
-    return;
-  }
-  context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: "en-US",
-  });
-  page = await context.newPage();
-  page.on("pageerror", (e) => problems.push("page error: " + e.message));
-  page.on("console", (m) => {
-    // A document without an icon of its own (the JSON one the storage is written from) asks for /favicon.ico.
-    if (m.type() === "error" && !/favicon/.test(m.text() + " " + m.location().url)) problems.push("console: " + m.text());
-  });
-  cdp = await context.newCDPSession(page);
+// One phone for the file's tests: its page, every page error and console error on it, its CDP.
+const shared = shareBrowser({
+  server: {},
+  async setUp({ browser }) {
+    context = await shared.browser.newContext(PHONE);
+    page = await context.newPage();
+    page.on("pageerror", (e) => problems.push("page error: " + e.message));
+    page.on("console", (m) => {
+      // A document without an icon of its own (the JSON one the storage is written from) asks for /favicon.ico.
+      if (m.type() === "error" && !/favicon/.test(m.text() + " " + m.location().url)) problems.push("console: " + m.text());
+    });
+    cdp = await context.newCDPSession(page);
+  },
 });
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-function needBrowser(t) {
-  if (!startError) return false;
-  t.skip(`chromium cannot start here (${chromiumPath}): ${startError.message.split("\n")[0]}`);
-  return true;
-}
 
 async function open() {
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
 }
 const dump = () => page.evaluate(() => window.qorbDump());
@@ -141,7 +113,7 @@ const laneOf = (d) => d.falling.length ? d.falling[d.falling.length - 1].lane : 
 const filled = (d) => d.board.flat().filter((c) => c !== "").length;
 
 test("a first visit plays the tutorial through by touch into the first game", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   await open();
   let d = await until((d) => d.panels.includes("MenuPanel"), "the menu");
   assert.equal(d.score, 0);
@@ -185,7 +157,7 @@ test("a first visit plays the tutorial through by touch into the first game", as
 });
 
 test("a landing merge scores, the game pauses when the page is hidden, and a reload brings it back", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   let d = await until((d) => d.panels.includes("GamePanel") && d.status === "RUN", "a game running");
   // Drops each new block where the top block of a lane has its number, else on the lowest lane,
   // until a merge scores.
@@ -267,7 +239,7 @@ test("a landing merge scores, the game pauses when the page is hidden, and a rel
 });
 
 test("a tampered stored value is not trusted: the game starts fresh", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const key = await page.evaluate(() => {
     const k = "qorb-page:prefs.json";
     const store = JSON.parse(localStorage.getItem(k) || "{}");
@@ -292,7 +264,7 @@ test("a tampered stored value is not trusted: the game starts fresh", async (t) 
 });
 
 test("share from the menu hands the player a picture of the screen", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   await until((d) => d.panels.includes("MenuPanel"), "the menu");
   // Headless Chromium has no share sheet: the picture is downloaded.
   const download = page.waitForEvent("download", { timeout: 15000 });
@@ -315,7 +287,7 @@ async function pressKey(key, code, modifiers = 0) {
 }
 
 test("keys reach the game by the engine's names: A and D by their place, the arrows, Escape", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   await until((d) => d.panels.includes("MenuPanel"), "the menu");
   await tapControl("MenuPanel.OnStartGame");
   // The fresh start of the test before: the tutorial asks for the block to go left, then right.
@@ -378,7 +350,7 @@ async function openStored(record) {
   await open();
   const template = (await dump()).record;
   const items = await page.evaluate((v) => window.qorbStorageItems("useInfo", v), JSON.stringify({ ...template, ...record }));
-  await page.goto(server.url + "files.json");  // the same origin, with no game running
+  await page.goto(shared.server.url + "files.json");  // the same origin, with no game running
   await page.evaluate((items) => {
     localStorage.clear();
     for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
@@ -387,7 +359,7 @@ async function openStored(record) {
 }
 
 test("a still screen does no canvas work at all: the pause dialog, the menu", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   await openStored({ guideStep: 6, IsGameEnd: false, IsGamePause: false, MyScorce: 12, bestRecord: 12, curMaxNum: 8,
     LocalAllGOInfo: [{ num: "8", x: 7, y: 0 }, { num: "4", x: 7, y: 1 }] });
   await until((d) => d.panels.includes("MenuPanel"), "the menu");
@@ -428,13 +400,13 @@ const noWorker = [
 ];
 for (const [what, make] of noWorker) {
   test(`with ${what}, the page's own thread draws the same game`, async (t) => {
-    if (needBrowser(t)) return;
-    const other = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    if (shared.skipped(t)) return;
+    const other = await shared.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await make(other);
     const p = await other.newPage();
     const errors = [];
     p.on("pageerror", (e) => errors.push(e.message));
-    await p.goto(server.url);
+    await p.goto(shared.server.url);
     await p.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
     assert.equal(await p.evaluate(() => window.qorbRenderer), "main");
     const phone = new Phone(p, other);

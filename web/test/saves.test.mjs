@@ -3,38 +3,23 @@
 // storage, and two tabs of one game.
 //
 //   node --test web/test/saves.test.mjs     (as page.test.mjs)
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, launchProfile, Phone, PHONE, site, storedRecord, itemsFor, recordOf, STORE_KEY } from "./browser.mjs";
-import { serve } from "./serve.mjs";
+import { launchProfile, shareBrowser, Phone, PHONE, storedRecord, itemsFor, recordOf, STORE_KEY } from "./browser.mjs";
 
-let server, browser, template, writer;
-let startError = null;
-
-before(async () => {
-  server = await serve(site);
-  const b = await launch();
-  if (b.error) { startError = b.error; return; }
-  browser = b.browser;
+let template, writer;
+const shared = shareBrowser({
+  server: {},
   // A fresh game's record, the template of the stored games below, and a game of its own that
   // writes their storage items.
-  writer = await Phone.open(await browser.newContext(PHONE), server.url);
-  template = (await writer.dump()).record;
+  async setUp() {
+    writer = await Phone.open(await shared.browser.newContext(PHONE), shared.server.url);
+    template = (await writer.dump()).record;
+  },
 });
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-function needBrowser(t) {
-  if (!startError) return false;
-  t.skip(startError);
-  return true;
-}
 
 // A board of a few blocks, none two equal neighbours.
 const BOARD = [{ num: "8", x: 7, y: 0 }, { num: "16", x: 7, y: 1 }, { num: "32", x: 7, y: 2 }, { num: "4", x: 6, y: 0 }];
@@ -44,13 +29,13 @@ const BOARD = [{ num: "8", x: 7, y: 0 }, { num: "16", x: 7, y: 1 }, { num: "32",
 // gives the items of a stored game.
 async function seeded(context, items) {
   const phone = await Phone.open(context);
-  await phone.page.goto(server.url + "files.json");
+  await phone.page.goto(shared.server.url + "files.json");
   await phone.page.evaluate((items) => {
     localStorage.clear();
     for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
   }, items);
   await phone.nonePlaying();
-  await phone.open(server.url);
+  await phone.open(shared.server.url);
   return phone;
 }
 const stored = (extra, board = BOARD) => itemsFor(writer, storedRecord(template, board, extra));
@@ -67,12 +52,12 @@ async function resume(phone) {
 }
 
 test("with site data blocked the game plays without saving and says so", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qorb-blocked-"));
   const { context, error } = await launchProfile(dir, { profile: { default_content_setting_values: { cookies: 2 } } });
   if (error) { t.skip(error); return; }
   try {
-    const phone = await Phone.open(context, server.url);
+    const phone = await Phone.open(context, shared.server.url);
     await phone.told("nothing will be saved");
     assert.equal(await phone.page.evaluate(() => { try { return typeof localStorage; } catch (e) { return "blocked"; } }), "blocked");
     // It plays: through the tutorial's first step.
@@ -89,8 +74,8 @@ test("with site data blocked the game plays without saving and says so", async (
 });
 
 test("storage filling up mid-game keeps the last good save, and saving comes back with room", async (t) => {
-  if (needBrowser(t)) return;
-  const context = await browser.newContext(PHONE);
+  if (shared.skipped(t)) return;
+  const context = await shared.browser.newContext(PHONE);
   try {
     const phone = await seeded(context, await stored({ MyScorce: 120, bestRecord: 300 }));
     await phone.play();
@@ -138,7 +123,7 @@ test("storage filling up mid-game keeps the last good save, and saving comes bac
     assert.ok(goodRecord, "the last good save is not trusted");
 
     // The next visit, storage still full, comes back to the last good save, trusted.
-    await phone.open(server.url);
+    await phone.open(shared.server.url);
     let d = await phone.until((d) => d.panels.includes("MenuPanel"), "the menu after the reload");
     assert.equal(d.record.guideStep, 6);
     assert.equal(d.record.MyScorce, goodRecord.MyScorce);
@@ -158,8 +143,8 @@ test("storage filling up mid-game keeps the last good save, and saving comes bac
 });
 
 test("a tab killed while it plays keeps what the game stored", async (t) => {
-  if (needBrowser(t)) return;
-  const context = await browser.newContext(PHONE);
+  if (shared.skipped(t)) return;
+  const context = await shared.browser.newContext(PHONE);
   try {
     const phone = await seeded(context, await stored({}));
     await phone.play();
@@ -171,9 +156,9 @@ test("a tab killed while it plays keeps what the game stored", async (t) => {
     cdp.send("Page.crash").catch(() => {});
     await crashed;
     const again = await Phone.open(context);
-    await again.page.goto(server.url + "files.json");
+    await again.page.goto(shared.server.url + "files.json");
     await again.nonePlaying();
-    await again.open(server.url);
+    await again.open(shared.server.url);
     const back = await again.until((d) => d.panels.includes("MenuPanel"), "the menu in a new tab");
     assert.equal(back.record.MyScorce, d.record.MyScorce);
     assert.deepEqual(cells(back.record), cells(d.record));
@@ -184,8 +169,8 @@ test("a tab killed while it plays keeps what the game stored", async (t) => {
 });
 
 test("what an earlier page or damage left is read or kept aside, never lost", async (t) => {
-  if (needBrowser(t)) return;
-  const context = await browser.newContext(PHONE);
+  if (shared.skipped(t)) return;
+  const context = await shared.browser.newContext(PHONE);
   try {
     // Pages before the one-item store kept one item per entry: read, then written as one store,
     // other sites' items on the origin left alone.
@@ -207,7 +192,7 @@ test("what an earlier page or damage left is read or kept aside, never lost", as
     await phone.told("could not be read");
     d = await phone.dump();
     assert.equal(d.record.guideStep, 0);
-    await phone.open(server.url);
+    await phone.open(shared.server.url);
     await phone.tap("MenuPanel.OnStartGame");
     await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
     items = await phone.items();
@@ -222,8 +207,8 @@ test("what an earlier page or damage left is read or kept aside, never lost", as
 });
 
 test("two tabs: one plays, the other is told and takes over on what was stored, no best lowered", async (t) => {
-  if (needBrowser(t)) return;
-  const context = await browser.newContext(PHONE);
+  if (shared.skipped(t)) return;
+  const context = await shared.browser.newContext(PHONE);
   try {
     const a = await seeded(context, await stored({ MyScorce: 40, bestRecord: 900 }));
     await a.play();
@@ -231,7 +216,7 @@ test("two tabs: one plays, the other is told and takes over on what was stored, 
 
     // A second tab starts nothing of the game and says why.
     const b = await Phone.open(context);
-    await b.page.goto(server.url);
+    await b.page.goto(shared.server.url);
     await b.page.waitForSelector("#face-button:not([hidden])", { timeout: 20000 });
     assert.match(await b.page.textContent("#face-text"), /open in another tab/);
     assert.equal(await b.page.evaluate(() => typeof window.qorbDump), "undefined");

@@ -5,51 +5,30 @@
 // player did not ask for.
 //
 //   node --test web/test/start.test.mjs     (as page.test.mjs)
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, Phone, PHONE, site } from "./browser.mjs";
-import { serve } from "./serve.mjs";
+import { shareBrowser, Phone, PHONE } from "./browser.mjs";
 
-let browser;
-let startError = null;
 // What the server does wrong for each path, set by each test.
 let faults = new Map();
-let server;
-
-before(async () => {
-  server = await serve(site, 0, { alter: (path) => faults.get(path) });
-  const b = await launch();
-  if (b.error) { startError = b.error; return; }
-  browser = b.browser;
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-function needBrowser(t) {
-  if (!startError) return false;
-  t.skip(startError);
-  return true;
-}
+const shared = shareBrowser({ server: { alter: (path) => faults.get(path) } });
 
 async function fresh(t) {
   faults = new Map();
-  const context = await browser.newContext(PHONE);
+  const context = await shared.browser.newContext(PHONE);
   t.after(() => context.close());
   return { context, phone: await Phone.open(context) };
 }
 
 test("the face is in the first paint, and the start asks for all it needs at once", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { context, phone } = await fresh(t);
   // Every script held back: what shows is the page's own.
   const held = [];
   await context.route(/\.js$/, (route) => { held.push(route); });
   const asked = [];
   phone.page.on("request", (r) => asked.push(new URL(r.url()).pathname));
-  await phone.page.goto(server.url, { waitUntil: "commit" });
+  await phone.page.goto(shared.server.url, { waitUntil: "commit" });
   await phone.page.waitForFunction(() => performance.getEntriesByName("first-contentful-paint").length > 0);
   const face = await phone.page.evaluate(() => {
     const box = (sel) => { const r = document.querySelector(sel).getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
@@ -62,7 +41,7 @@ test("the face is in the first paint, and the start asks for all it needs at onc
   assert.equal(face.background, "rgb(35, 43, 69)");
   // The page's script, the game's code, the list of files and the assets are asked for from the
   // page itself, while every script is still held back.
-  const built = JSON.parse((await (await fetch(server.url + "files.json")).text()));
+  const built = JSON.parse((await (await fetch(shared.server.url + "files.json")).text()));
   const needed = built.files.map((f) => "/" + f.path).filter((p) => p === "/qorb.wasm" || p.startsWith("/assets/"));
   needed.push("/files.json", "/qorb.js");
   for (const end = Date.now() + 10000; Date.now() < end && !needed.every((p) => asked.includes(p)); ) await phone.wait(50);
@@ -75,7 +54,7 @@ test("the face is in the first paint, and the start asks for all it needs at onc
 });
 
 test("the sounds are made once the game is up, and none is fetched", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { phone } = await fresh(t);
   const asked = [];
   phone.page.on("request", (r) => asked.push(new URL(r.url()).pathname));
@@ -87,7 +66,7 @@ test("the sounds are made once the game is up, and none is fetched", async (t) =
         window.soundsAtFirstFrame = window.qorbSounds.loaded.length;
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-ready"] });
   });
-  await phone.open(server.url);
+  await phone.open(shared.server.url);
   assert.equal(await phone.page.evaluate(() => window.soundsAtFirstFrame), 0, "the first frame waited for the sounds");
   await phone.page.waitForFunction(() => window.qorbSounds.loaded.length === 6, null, { timeout: 30000 });
   assert.deepEqual((await phone.page.evaluate(() => window.qorbSounds.loaded)).sort(),
@@ -103,10 +82,10 @@ test("the sounds are made once the game is up, and none is fetched", async (t) =
 });
 
 test("without Web Audio the game starts and plays silently", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { phone } = await fresh(t);
   await phone.page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
-  await phone.open(server.url);
+  await phone.open(shared.server.url);
   await phone.page.waitForFunction(() => window.qorbSounds.loaded.length === 6, null, { timeout: 30000 });
   await phone.tap("MenuPanel.OnStartGame");
   await phone.until((d) => d.record.guideStep === 0 && d.falling.length > 0, "the tutorial");
@@ -115,16 +94,16 @@ test("without Web Audio the game starts and plays silently", async (t) => {
 });
 
 test("a module served as another type than application/wasm still starts", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { phone } = await fresh(t);
   faults.set("/qorb.wasm", { type: "application/octet-stream" });
-  await phone.open(server.url);
+  await phone.open(shared.server.url);
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
   assert.deepEqual(phone.problems, []);
 });
 
 test("the pictures the build drew start the game as it draws them; without them, or damaged, it draws its own", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const looks = {};
   const cases = [
     // The start held until the page has the pack, so that it takes it (it waits for nothing).
@@ -141,7 +120,7 @@ test("the pictures the build drew start the game as it draws them; without them,
         await phone.page.waitForFunction(() => performance.getEntriesByName("qorb-pictures").length > 0, null, { timeout: 20000 });
         await route.continue();
       });
-      await phone.open(server.url);
+      await phone.open(shared.server.url);
       assert.equal(await phone.page.evaluate(() => window.qorbPictures), c.shows);
       await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
       await phone.settle(1.5);
@@ -154,7 +133,7 @@ test("the pictures the build drew start the game as it draws them; without them,
 });
 
 test("a start that fails says why in words, within the screen, and its retry starts the game", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const cases = [
     { what: "the module refused", path: "/qorb.wasm", fault: { status: 503 }, says: /server answered 503 for qorb\.wasm/ },
     { what: "an asset missing", path: "/assets/settings.json", fault: { status: 404 }, says: /server answered 404 for assets\/settings\.json/ },
@@ -166,7 +145,7 @@ test("a start that fails says why in words, within the screen, and its retry sta
       const { context, phone } = await fresh(t);
       if (c.fault) faults.set(c.path, c.fault);
       if (c.abort) await context.route("**" + c.path, (route) => route.abort("connectionreset"));
-      await phone.page.goto(server.url);
+      await phone.page.goto(shared.server.url);
       await phone.page.waitForSelector("#face-button:not([hidden])", { timeout: 20000 });
       const shown = await phone.page.evaluate(() => {
         const r = document.getElementById("face-text").getBoundingClientRect();
@@ -191,9 +170,9 @@ test("a start that fails says why in words, within the screen, and its retry sta
 });
 
 test("nothing is told at the start that the player did not ask for; a reminder asked for is answered", async (t) => {
-  if (needBrowser(t)) return;
+  if (shared.skipped(t)) return;
   const { phone } = await fresh(t);
-  await phone.open(server.url);
+  await phone.open(shared.server.url);
   await phone.until((d) => d.panels.includes("MenuPanel"), "the menu");
   await phone.settle(1.5);
   assert.deepEqual(await phone.notices(), []);
