@@ -49,6 +49,9 @@ struct InputSnapshot {
     Vec2 mousePosition;      // screen pixels, origin bottom-left
     bool backKey = false;    // back key pressed this frame
     std::vector<Key> keysDown;  // keys pressed this frame (desktop play)
+    // The touches are a key's stroke (engine::sdl::KeySwipes), not a finger: a press of the
+    // pointer hides the keyboard's focus, a key's stroke does not.
+    bool strokeFromKeys = false;
 };
 
 // Read access to the current frame's snapshot, for game code.

@@ -511,7 +511,7 @@ void UISystem::DispatchKeys() {
     bool pointerPress = in.mouseDown;
     for (const Touch& t : in.touches)
         if (t.phase == TouchPhase::Began) pointerPress = true;
-    if (pointerPress) focusShown_ = false;
+    if (pointerPress && !in.strokeFromKeys) focusShown_ = false;
     bool navigation = std::any_of(in.keysDown.begin(), in.keysDown.end(), IsNavigationKey);
     if (!navigation && !focusShown_) return;
     std::vector<Button*> targets = KeyTargets();

@@ -286,7 +286,7 @@ public:
     // edge); Enter and Space press the
     // focused control, or the screen's first one when no focus is shown yet, once it has
     // settled. A focus once shown moves on to the next screen's first control when its own
-    // goes; a press of the pointer hides it.
+    // goes; a press of the pointer (not a key's stroke, InputSnapshot::strokeFromKeys) hides it.
     std::vector<Button*> KeyTargets() const;
     // There are controls for the keys now: the arrows, Enter and Space are the UI's.
     bool TakesKeys() const;

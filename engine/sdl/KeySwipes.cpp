@@ -17,6 +17,7 @@ void KeySwipes::Apply(InputSnapshot& s, const Origin& origin, float strokePixels
     }
     if (stage_ == 1) {
         s.touches.push_back({0, TouchPhase::Ended, to_, to_ - from_});
+        s.strokeFromKeys = true;
         s.mouseUp = true;
         s.mouseHeld = false;
         s.mousePosition = to_;
@@ -32,6 +33,7 @@ void KeySwipes::Apply(InputSnapshot& s, const Origin& origin, float strokePixels
         Vec2 dir = k == Key::Left ? Vec2{-1, 0} : k == Key::Right ? Vec2{1, 0} : Vec2{0, -1};
         to_ = from_ + dir * strokePixels;
         s.touches.push_back({0, TouchPhase::Began, from_, {}});
+        s.strokeFromKeys = true;
         s.mouseDown = true;
         s.mouseHeld = true;
         s.mousePosition = from_;

@@ -237,8 +237,9 @@ TEST(KeyboardDialogs, FocusMovesByTabAndArrowsAndEnterOrSpacePressesOnceTheDialo
 }
 
 // A whole game by keys alone: PLAY on the menu with Enter, the prompt with Space, the block
-// steered and dropped, the game lost, the revive offer declined (Tab to "No, thanks", Enter),
-// the result screen's Play Again with Enter, and the new game played.
+// dropped, the game lost, the revive offer declined (Tab to "No, thanks", Enter), the result
+// screen's Play Again with Enter, and the new game played. The focus Enter showed on the menu
+// comes along through play (the keys' strokes are not a pointer's press) to each dialog.
 TEST(KeyboardRun, FromTheMenuThroughAGameOverToANewGame) {
     KeyedGame g(support::PastTutorial(support::FullMiddleLanes));
     ASSERT_TRUE(g.Until([&] { return g.app.CanPress("MenuPanel.OnStartGame"); }, 2));
@@ -246,12 +247,14 @@ TEST(KeyboardRun, FromTheMenuThroughAGameOverToANewGame) {
     ASSERT_TRUE(g.Until([&] { return g.Prompt() && !g.Shown(g.ui()->meunPanel.Get()); }, 2));
     g.Tap(SDLK_SPACE);
     ASSERT_TRUE(g.Until([&] { return g.Playing(); }, 2));
+    ASSERT_TRUE(g.Until([&] { return g.Falling() && !g.app.world().IsTweening(g.Falling()->object()); }, 3));
+    g.Tap(SDLK_DOWN);
 
     // The middle lanes are full to the top: the first landing there ends the game.
     ASSERT_TRUE(g.Until([&] { return g.Shown(g.ui()->revivePanel.Get()); }, 15));
     ASSERT_TRUE(g.Until([&] { return g.ui()->revivePanel->JumpBtn->object()->activeSelf(); }, 4));
-    g.Tap(SDLK_TAB);
-    if (g.Focus() != "RevivePanel.OnGiveUpRevive") g.Tap(SDLK_TAB);
+    EXPECT_NE(g.Focus(), "") << "the drop by a key hid the focus as a pointer's press would";
+    for (int i = 0; i < 3 && g.Focus() != "RevivePanel.OnGiveUpRevive"; ++i) g.Tap(SDLK_TAB);
     ASSERT_EQ(g.Focus(), "RevivePanel.OnGiveUpRevive");
     ASSERT_TRUE(g.Settled());
     g.Tap(SDLK_RETURN);
@@ -385,7 +388,8 @@ TEST(ControllerRun, DpadAndStickSteerAPressesAndDropsStartPausesBGoesBack) {
 
     g.Press(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(g.Shown(g.ui()->pausePanel.Get()));
-    g.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    // The focus A showed on the menu came along through the steering to the dialog's first
+    // control; the d-pad moves it on.
     EXPECT_EQ(g.Focus(), "PausePanel.OnResume");
     g.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(g.Focus(), "PausePanel.OnRestart");
