@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
@@ -16,10 +15,10 @@
 namespace engine::pictures {
 
 namespace {
-// The manifest's name in a picture folder (engine/sdl/PictureFiles.h keeps the same name).
-constexpr const char* kManifest = "pictures.tsv";
 // No picture of the game comes near this; a file longer than it is not one of them.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
+// Nor does a manifest (a line a picture) come near this.
+constexpr std::size_t kMaxManifestBytes = 1u << 20;
 
 struct Entry {
     std::string file, name;
@@ -131,11 +130,13 @@ Sprite ReadStoredPng(const std::string& path, int w, int h, std::string& error) 
 }
 
 bool InstallFiles(const std::string& dir, FileReader read, std::string& error) {
-    std::ifstream in(dir + "/" + kManifest);
-    if (!in) {
-        error = "cannot read " + dir + "/" + kManifest;
+    // The folder may come from outside (the page's pack): read as every outside file is.
+    std::string text, why;
+    if (files::ReadRegularFile(dir + "/" + kManifest, kMaxManifestBytes, text, why) != files::ReadStatus::Read) {
+        error = "cannot read " + dir + "/" + kManifest + (why.empty() ? "" : ": " + why);
         return false;
     }
+    std::istringstream in(text);
     auto entries = std::make_shared<std::unordered_map<std::string, Entry>>();
     std::string line;
     int lineNo = 0;

@@ -12,6 +12,9 @@
 
 namespace engine::pictures {
 
+// The manifest's name in a picture folder.
+inline constexpr const char* kManifest = "pictures.tsv";
+
 // Reads one picture file into a picture of the manifest's size; null with `error` set when it
 // cannot.
 using FileReader = std::function<Sprite(const std::string& path, int w, int h, std::string& error)>;

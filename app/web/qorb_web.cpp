@@ -65,7 +65,7 @@ void Start(int width, int height, float, const std::string& language) {
     g.host = std::make_unique<host::BrowserHost>(hc);
     // The pictures the build drew, where the page brought them (it starts without them when
     // they are slower to come than the game): the game then draws none of them at start.
-    if (engine::files::IsFile(std::string(kPicturesDir) + "/pictures.tsv")) {
+    if (engine::files::IsFile(std::string(kPicturesDir) + "/" + engine::pictures::kManifest)) {
         std::string error;
         if (!engine::pictures::InstallFiles(kPicturesDir, engine::pictures::ReadStoredPng, error))
             engine::Debug::Log("pictures: " + error + "; the pictures are drawn instead");

@@ -13,11 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/PictureFiles.h"
 #include "engine/Render.h"
 
 namespace engine::sdl {
 
-inline constexpr const char* kPictureManifest = "pictures.tsv";
+inline constexpr const char* kPictureManifest = pictures::kManifest;
 
 // The folder the pictures are read from, or empty when there is none.
 std::string FindPictureDir();
