@@ -26,6 +26,10 @@ export function makeSurface(w, h) {
 }
 
 function rgb(r, g, b) { return `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`; }
+// A colour's channel (0..1, beyond it where a fade overshoots) as a byte, and a picture's
+// channel `v` times a tint's `t` (both bytes).
+const byte = (c) => Math.round(Math.max(0, Math.min(1, c)) * 255);
+const tintByte = (v, t) => Math.round(v * t / 255);
 
 // A coordinate relative to `origin`, moved onto a whole canvas pixel when nothing is turned.
 function snap(origin, v, rot) { return rot ? v : Math.round(origin + v) - origin; }
@@ -35,7 +39,12 @@ function painter(ctx, pictures, tintedPicture) {
   const placed = { font: "", px: 0, lines: [] };
   let alpha = -1, fillStyle = "", font = "";
   const forget = () => { alpha = -1; fillStyle = ""; font = ""; };
-  const setAlpha = (a) => { if (a !== alpha) ctx.globalAlpha = alpha = a; };
+  // The canvas ignores an alpha outside 0..1 (keeping the one before): the engine's colours go
+  // past 1 where a fade overshoots (a dialog's pop), and are drawn as 1, as the window does.
+  const setAlpha = (a) => {
+    a = a >= 1 ? 1 : a > 0 ? a : 0;
+    if (a !== alpha) ctx.globalAlpha = alpha = a;
+  };
   const setFill = (s) => { if (s !== fillStyle) ctx.fillStyle = fillStyle = s; };
   // The item's centre as the origin, its rotation (degrees counter-clockwise on screen) applied.
   const place = (cx, cy, rot) => {
@@ -193,24 +202,27 @@ export function reach(it, s) {
 export function makeCanvas2D(canvas, read) {
   const ctx = canvas.getContext("2d", { alpha: false });
   if (!ctx) return null;
-  const pictures = new Map();  // id -> { img, w, h, border }
+  const pictures = new Map();  // id -> { img, w, h, border, rgba }
   const tinted = new Map();    // "id|rgb" -> canvas
-  // A picture multiplied by a colour (the engine's tint); white is the picture itself.
+  // A picture multiplied by a colour (the engine's tint, as the window's colour modulation has
+  // it: each channel times the tint's, the alpha as it is); white is the picture itself. Worked
+  // out from the picture's pixels, once per colour.
   function tintedPicture(id, pic, r, g, b) {
-    const R = Math.round(r * 255), G = Math.round(g * 255), B = Math.round(b * 255);
+    const R = byte(r), G = byte(g), B = byte(b);
     if (R === 255 && G === 255 && B === 255) return pic.img;
     const key = id + "|" + R + "," + G + "," + B;
     let c = tinted.get(key);
     if (c) return c;
     if (tinted.size > 600) tinted.clear();
+    const from = pic.rgba, px = new Uint8ClampedArray(from.length);
+    for (let o = 0; o < px.length; o += 4) {
+      px[o] = tintByte(from[o], R);
+      px[o + 1] = tintByte(from[o + 1], G);
+      px[o + 2] = tintByte(from[o + 2], B);
+      px[o + 3] = from[o + 3];
+    }
     c = makeSurface(pic.w, pic.h);
-    const t = c.getContext("2d");
-    t.drawImage(pic.img, 0, 0);
-    t.globalCompositeOperation = "multiply";
-    t.fillStyle = `rgb(${R},${G},${B})`;
-    t.fillRect(0, 0, pic.w, pic.h);
-    t.globalCompositeOperation = "destination-in";
-    t.drawImage(pic.img, 0, 0);
+    c.getContext("2d").putImageData(new ImageData(px, pic.w, pic.h), 0, 0);
     tinted.set(key, c);
     return c;
   }
@@ -307,9 +319,9 @@ export function makeCanvas2D(canvas, read) {
   return {
     name: "canvas2d",
     upload(id, w, h, rgba, border) {
-      const c = makeSurface(w, h);
-      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
-      pictures.set(id, { img: c, w, h, border });
+      const c = makeSurface(w, h), pixels = new Uint8ClampedArray(rgba);
+      c.getContext("2d").putImageData(new ImageData(pixels, w, h), 0, 0);
+      pictures.set(id, { img: c, w, h, border, rgba: pixels });
       for (const k of tinted.keys()) if (k.startsWith(id + "|")) tinted.delete(k);
     },
     release(id) {
