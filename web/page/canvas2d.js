@@ -6,8 +6,8 @@
 // What stands still at the start of the draw list (the background, the board and its cells,
 // what lies under a dialog) is drawn once into a layer and the layer copied each frame: the
 // items that move are drawn over it. A few small items that change under still ones (a button
-// that pulses under a dialog's dimming) do not end the layer: where they were and are, the layer
-// is drawn again, clipped to those places.
+// that pulses under a dialog's dimming, a label that comes or goes) do not end the layer: where
+// they were and are, the layer is drawn again, clipped to those places.
 import { placeText } from "./text.js";
 
 const utf8 = new TextDecoder("utf-8");
@@ -16,6 +16,9 @@ const LAYER_ITEMS = 8;
 // Changes in the layer's run that are mended in it rather than ending it: at most this many
 // items, whose places before and after cover at most this share of the canvas.
 const MEND_ITEMS = 16, MEND_SHARE = 1 / 8;
+// How far on the two frames' lists are searched for where they agree again after an item was
+// added or taken away.
+const RESYNC = 4;
 
 export function makeSurface(w, h) {
   if (typeof OffscreenCanvas !== "undefined") return new OffscreenCanvas(w, h);
@@ -31,12 +34,30 @@ function rgb(r, g, b) { return `rgb(${Math.round(r * 255)},${Math.round(g * 255)
 const byte = (c) => Math.round(Math.max(0, Math.min(1, c)) * 255);
 const tintByte = (v, t) => Math.round(v * t / 255);
 
+// The one colour ([r, g, b], opaque) of the middle of a picture `w` x `h` with pixels `rgba` and
+// `border` (the part a nine-slice stretches both ways) and of the pixels around it (which the
+// stretched middle blends in at its edges), or null where they hold more than one or any
+// transparency.
+function flatMiddle(rgba, w, h, border) {
+  const s = nineSlices({ w, h, border }, 1e4, 1e4, 1).find((s) => s.middle);
+  if (!s) return null;
+  const x0 = Math.max(0, s.sx - 1), y0 = Math.max(0, s.sy - 1);
+  const x1 = Math.min(w, s.sx + s.sw + 1), y1 = Math.min(h, s.sy + s.sh + 1);
+  const at = (y0 * w + x0) * 4;
+  const color = [rgba[at], rgba[at + 1], rgba[at + 2]];
+  for (let y = y0; y < y1; y++) {
+    for (let x = x0, o = (y * w + x) * 4; x < x1; x++, o += 4)
+      if (rgba[o] !== color[0] || rgba[o + 1] !== color[1] || rgba[o + 2] !== color[2] || rgba[o + 3] !== 255) return null;
+  }
+  return color;
+}
+
 // A coordinate relative to `origin`, moved onto a whole canvas pixel when nothing is turned.
 function snap(origin, v, rot) { return rot ? v : Math.round(origin + v) - origin; }
 
 // Draws items on one 2D context, setting its state only where it changes.
 function painter(ctx, pictures, tintedPicture) {
-  const placed = { font: "", px: 0, lines: [] };
+  const placed = { font: "", px: 0, scale: 1, lines: [] };
   let alpha = -1, fillStyle = "", font = "";
   const forget = () => { alpha = -1; fillStyle = ""; font = ""; };
   // The canvas ignores an alpha outside 0..1 (keeping the one before): the engine's colours go
@@ -46,10 +67,11 @@ function painter(ctx, pictures, tintedPicture) {
     if (a !== alpha) ctx.globalAlpha = alpha = a;
   };
   const setFill = (s) => { if (s !== fillStyle) ctx.fillStyle = fillStyle = s; };
-  // The item's centre as the origin, its rotation (degrees counter-clockwise on screen) applied.
-  const place = (cx, cy, rot) => {
-    if (!rot) { ctx.setTransform(1, 0, 0, 1, cx, cy); return; }
-    const t = -rot * Math.PI / 180, c = Math.cos(t), s = Math.sin(t);
+  // The item's centre as the origin, its rotation (degrees counter-clockwise on screen) applied,
+  // and a scale `k`.
+  const place = (cx, cy, rot, k = 1) => {
+    if (!rot) { ctx.setTransform(k, 0, 0, k, cx, cy); return; }
+    const t = -rot * Math.PI / 180, c = Math.cos(t) * k, s = Math.sin(t) * k;
     ctx.setTransform(c, s, -s, c, cx, cy);
   };
 
@@ -104,7 +126,16 @@ function painter(ctx, pictures, tintedPicture) {
       // Slice edges on whole pixels of the canvas, so that neighbours neither overlap nor part.
       const x0 = snap(cx, left + s.dx0, rot), x1 = snap(cx, left + s.dx1, rot);
       const y0 = snap(cy, top + s.dy0, rot), y1 = snap(cy, top + s.dy1, rot);
-      ctx.drawImage(img, s.sx, s.sy, s.sw, s.sh, x0, y0, x1 - x0, y1 - y0);
+      const flat = s.middle && pic.middle;
+      if (flat) {
+        // A middle of one opaque colour is filled with it (times the tint), not stretched: the
+        // pixels stretching gives, for a fraction of its work where a panel covers much of the
+        // screen.
+        setFill(`rgb(${tintByte(flat[0], byte(it.red))},${tintByte(flat[1], byte(it.green))},${tintByte(flat[2], byte(it.blue))})`);
+        ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      } else {
+        ctx.drawImage(img, s.sx, s.sy, s.sw, s.sh, x0, y0, x1 - x0, y1 - y0);
+      }
     }
   }
 
@@ -112,11 +143,12 @@ function painter(ctx, pictures, tintedPicture) {
     if (!(it.fontPx > 0)) return;
     placeText(it, s, placed);
     if (!placed.lines.length) return;
-    place(it.centerX, it.centerY, it.rotation);
+    const k = placed.scale;
+    place(it.centerX, it.centerY, it.rotation, k);
     if (placed.font !== font) ctx.font = font = placed.font;
     setAlpha(it.alpha);
     setFill(rgb(it.red, it.green, it.blue));
-    for (const l of placed.lines) ctx.fillText(l.t, l.x, l.y);
+    for (const l of placed.lines) ctx.fillText(l.t, l.x / k, l.y / k);
   }
 
   return {
@@ -156,7 +188,7 @@ function painter(ctx, pictures, tintedPicture) {
 // The canvas pixels an item can touch, [x0, y0, x1, y1] on whole pixels (its box turned as it
 // is, a margin for the soft edges; a text's lines with room for what its glyphs reach beyond their
 // advance, above and below), within its clip; null where it draws nothing.
-const reaching = { font: "", px: 0, lines: [] };
+const reaching = { font: "", px: 0, scale: 1, lines: [] };
 export function reach(it, s) {
   let l, t, r, b;
   if (it.kind === 1) {
@@ -202,7 +234,7 @@ export function reach(it, s) {
 export function makeCanvas2D(canvas, read) {
   const ctx = canvas.getContext("2d", { alpha: false });
   if (!ctx) return null;
-  const pictures = new Map();  // id -> { img, w, h, border, rgba }
+  const pictures = new Map();  // id -> { img, w, h, border, rgba, middle }
   const tinted = new Map();    // "id|rgb" -> canvas
   // A picture multiplied by a colour (the engine's tint, as the window's colour modulation has
   // it: each channel times the tint's, the alpha as it is); white is the picture itself. Worked
@@ -231,43 +263,65 @@ export function makeCanvas2D(canvas, read) {
   // The layer: the first `count` items of a frame as they were when it was drawn (their words
   // and their texts), and the background under them.
   const layer = { surface: null, paint: null, count: 0, words: null, text: null, bg: null };
+  // How often the layer was drawn whole and mended (for the page's tests).
+  const stats = { layers: 0, mends: 0 };
   // The frame before, to see which items stand still.
   let last = { words: new Float32Array(0), str: new Uint8Array(0), count: 0, bg: null };
 
-  // Whether item k of `f` (with strings `str`) is the same as in `was` (words and text).
-  const scratch = {};
-  function sameItem(f, str, was, k) {
-    const n = read.itemWords, wf = was.words, o = k * n;
-    for (let j = 0; j < n; j++) if (f[o + j] !== wf[o + j]) return false;
-    read.item(f, k, scratch);
-    if (scratch.kind !== 1 || !(scratch.textLength > 0)) return true;
-    const a = scratch.textAt, b = scratch.textAt + scratch.textLength;
-    if (b > was.str.length || b > str.length) return false;
-    for (let j = a; j < b; j++) if (str[j] !== was.str[j]) return false;
+  // Whether item i of `f` (with strings `str`) is item j of `was`: the same words (but where its
+  // text sits among the strings) and the same text.
+  const mine = {}, theirs = {};
+  function sameItem(f, str, i, was, j) {
+    const n = read.itemWords, wf = was.words, a = i * n, b = j * n, at = read.itemTextAt;
+    for (let w = 0; w < n; w++) if (w !== at && f[a + w] !== wf[b + w]) return false;
+    read.item(f, i, mine);
+    if (mine.kind !== 1 || !(mine.textLength > 0)) return true;
+    read.item(wf, j, theirs);
+    const len = mine.textLength, p = mine.textAt, q = theirs.textAt;
+    if (p + len > str.length || q + len > was.str.length) return false;
+    for (let k = 0; k < len; k++) if (str[p + k] !== was.str[q + k]) return false;
     return true;
   }
   const textOf = (str, it) => it.kind === 1 ? utf8.decode(str.subarray(it.textAt, it.textAt + it.textLength)) : "";
 
-  // The leading items of `f` that stand as they are in `was` but for changes small enough to be
-  // mended: how many (`count`), and the places the changes touch (`places`, before and after).
-  // Up to `limit` items; with `all`, all `limit` of them or null.
+  // The leading items of `f` that stand as the first of `was` do, but for changes small enough to
+  // be mended: items changed in place, added or taken away (where the two lists agree again
+  // within a few items). How many of `f` (`count`), how many of `was` they stand for (`matched`),
+  // and the places the changes touch (`places`, before and after). With `all`, every one of the
+  // first `limit` items of `was` must be accounted for, else null.
   function lead(f, str, count, was, limit, all) {
-    const max = Math.min(count, was.count, limit);
+    const old = Math.min(was.count, limit);
     const places = [];
     const now = {}, then = {};
-    let changed = 0, area = 0, k = 0;
-    for (; k < max; k++) {
-      if (sameItem(f, str, was, k)) continue;
-      if (++changed > MEND_ITEMS) break;
-      read.item(f, k, now);
-      read.item(was.words, k, then);
-      const touched = [reach(now, textOf(str, now)), reach(then, textOf(was.str, then))].filter(Boolean);
-      for (const p of touched) area += (p[2] - p[0]) * (p[3] - p[1]);
-      if (area > MEND_SHARE * canvas.width * canvas.height) break;
-      places.push(...touched);
+    let changed = 0, area = 0, i = 0, j = 0;
+    // The places of items i0.. of `f` and j0.. of `was` (n and m of them); false where that is
+    // more change than a mend is worth.
+    const touch = (i0, n, j0, m) => {
+      changed += Math.max(n, m);
+      if (changed > MEND_ITEMS) return false;
+      const touched = [];
+      for (let k = 0; k < n; k++) touched.push(reach(read.item(f, i0 + k, now), textOf(str, now)));
+      for (let k = 0; k < m; k++) touched.push(reach(read.item(was.words, j0 + k, then), textOf(was.str, then)));
+      let more = 0;
+      for (const p of touched) if (p) more += (p[2] - p[0]) * (p[3] - p[1]);
+      if (area + more > MEND_SHARE * canvas.width * canvas.height) return false;
+      area += more;
+      for (const p of touched) if (p) places.push(p);
+      return true;
+    };
+    while (i < count && j < old) {
+      if (sameItem(f, str, i, was, j)) { i++; j++; continue; }
+      let added = 0, gone = 0;
+      for (let d = 1; d <= RESYNC && !added && !gone; d++) {
+        if (i + d < count && sameItem(f, str, i + d, was, j)) added = d;
+        else if (j + d < old && sameItem(f, str, i, was, j + d)) gone = d;
+      }
+      if (added) { if (!touch(i, added, j, 0)) break; i += added; }
+      else if (gone) { if (!touch(i, 0, j, gone)) break; j += gone; }
+      else { if (!touch(i, 1, j, 1)) break; i++; j++; }
     }
-    if (all && k < limit) return null;
-    return { count: k, places };
+    if (all && j < limit) return null;
+    return { count: i, matched: j, places };
   }
   const sameColor = (a, b) => a && b && a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -279,10 +333,13 @@ export function makeCanvas2D(canvas, read) {
     }
   }
 
-  // Draws the layer's items again where `places` are, from this frame's items `f`: each item that
-  // touches one of them, clipped to them all, in order over the background.
-  function mendLayer(f, str, places) {
+  // Draws the layer's items again where `places` are, from this frame's items `f` (the first
+  // `count` of them now): each item that touches one of them, clipped to them all, in order over
+  // the background.
+  function mendLayer(f, str, count, places) {
+    layer.count = count;
     if (places.length) {
+      stats.mends++;
       const lc = layer.surface.getContext("2d");
       lc.save();
       lc.setTransform(1, 0, 0, 1, 0, 0);
@@ -304,6 +361,7 @@ export function makeCanvas2D(canvas, read) {
   }
 
   function buildLayer(bg, f, str, count) {
+    stats.layers++;
     if (!layer.surface || layer.surface.width !== canvas.width || layer.surface.height !== canvas.height) {
       layer.surface = makeSurface(canvas.width, canvas.height);
       layer.paint = painter(layer.surface.getContext("2d", { alpha: false }), pictures, tintedPicture);
@@ -318,10 +376,11 @@ export function makeCanvas2D(canvas, read) {
 
   return {
     name: "canvas2d",
+    stats,
     upload(id, w, h, rgba, border) {
       const c = makeSurface(w, h), pixels = new Uint8ClampedArray(rgba);
       c.getContext("2d").putImageData(new ImageData(pixels, w, h), 0, 0);
-      pictures.set(id, { img: c, w, h, border, rgba: pixels });
+      pictures.set(id, { img: c, w, h, border, rgba: pixels, middle: flatMiddle(pixels, w, h, border) });
       for (const k of tinted.keys()) if (k.startsWith(id + "|")) tinted.delete(k);
     },
     release(id) {
@@ -334,7 +393,7 @@ export function makeCanvas2D(canvas, read) {
       // The layer lies under this frame whole, or with changes to mend (else not at all).
       const under = sized && layer.count > 0 && sameColor(bg, layer.bg)
         ? lead(f, str, count, { words: layer.words, str: layer.text, count: layer.count }, layer.count, true) : null;
-      let kept = under ? layer.count : 0;
+      let kept = under ? under.count : 0;
       // Items that stood (nearly) still since the last frame, beyond what the layer holds: a
       // layer of them all pays once they have stood for two frames.
       const still = sameColor(bg, last.bg) ? lead(f, str, count, last, count, false).count : 0;
@@ -344,7 +403,7 @@ export function makeCanvas2D(canvas, read) {
       } else if (kept === 0) {
         layer.count = 0;
       } else {
-        mendLayer(f, str, under.places);
+        mendLayer(f, str, kept, under.places);
       }
       if (kept > 0) screen.copy(layer.surface); else screen.clear(bg);
       drawItems(screen, f, str, kept, count);
@@ -380,7 +439,8 @@ export function nineSlices(pic, w, h, corner) {
       const sw = sxs[col + 1] - sxs[col], sh = sys[row + 1] - sys[row];
       const dw = dxs[col + 1] - dxs[col], dh = dys[row + 1] - dys[row];
       if (sw <= 0 || sh <= 0 || dw <= 0.01 || dh <= 0.01) continue;
-      out.push({ sx: sxs[col], sy: sys[row], sw, sh, dx0: dxs[col], dx1: dxs[col + 1], dy0: dys[row], dy1: dys[row + 1] });
+      out.push({ sx: sxs[col], sy: sys[row], sw, sh, dx0: dxs[col], dx1: dxs[col + 1], dy0: dys[row], dy1: dys[row + 1],
+        middle: row === 1 && col === 1 });
     }
   }
   return out;

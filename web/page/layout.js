@@ -32,6 +32,9 @@ export function readers(layout) {
   return {
     keys: layout.keys,
     itemWords,
+    // Where an item's text starts in the frame's strings: the one word two frames may hold
+    // differently for the same item (a text added before it moves it).
+    itemTextAt: textAt,
     uploadBytes,
     // The frame's header at `at` in the module's memory.
     header(view, at) {

@@ -1,6 +1,12 @@
 // Texts on the page: the fonts, how wide a line is in them, and where each line of a text item
 // goes. The module breaks texts into lines by the engine's rule (engine/TextLayout.h), measuring
 // with measureText; both renderers place the lines the same way, here.
+//
+// A text is shaped in its font at the nearest of a few sizes (SIZE_STEPS to a doubling) and
+// drawn scaled to its own size, and measured the same way. A size that changes every frame (a
+// dialog that pops in) then reuses the browser's font at that size instead of making a font
+// for every frame, each costing about a millisecond per text; the glyphs are still drawn at the
+// size they show.
 
 // DejaVu Sans's metrics, the desktop's font: ascent and line height per pixel of size.
 export const ASCENT = 0.928, LINE = 1.164;
@@ -9,6 +15,10 @@ const FONTS = '"DejaVu Sans", Verdana, "Noto Sans", "Noto Sans CJK SC", "PingFan
 const measuring = (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas")).getContext("2d");
 const widths = new Map();   // font|text -> width
 const layouts = new Map();  // font|text -> lines
+
+const SIZE_STEPS = 4;
+// The size a text of `px` is shaped at: within 2.2 % of it.
+export function shapedSize(px) { return 2 ** (Math.round(Math.log2(px) * SIZE_STEPS) / SIZE_STEPS); }
 
 export function fontOf(px, bold) { return (bold ? "bold " : "") + px.toFixed(2) + "px " + FONTS; }
 
@@ -25,7 +35,10 @@ function widthOf(font, s) {
 }
 
 // The width in device pixels of a line of text at `px` in the page's fonts.
-export function measureText(s, px, bold) { return widthOf(fontOf(px, bold), s); }
+export function measureText(s, px, bold) {
+  const at = shapedSize(px);
+  return widthOf(fontOf(at, bold), s) * (px / at);
+}
 
 // The lines of a text as the module sent them ('\n' between), each with its width.
 function linesOf(font, s) {
@@ -39,15 +52,17 @@ function linesOf(font, s) {
 }
 
 // A text item's lines, each with where its baseline starts (`x`, `y`: device pixels from the
-// item's centre, before the item's rotation): the block of lines aligned in the item's box (or
-// at its centre when it has none) by its anchor, each line aligned within the block.
+// item's centre, before the item's rotation) and its width: the block of lines aligned in the
+// item's box (or at its centre when it has none) by its anchor, each line aligned within the
+// block. Also the font they are drawn in (`font`) and the scale it is drawn at (`scale`).
 export function placeText(it, s, out) {
   const px = it.fontPx, align = it.align, bw = it.width, bh = it.height;
-  const font = fontOf(px, it.textFlags & 1);
+  const at = shapedSize(px), scale = px / at;
+  const font = fontOf(at, it.textFlags & 1);
   const lines = linesOf(font, s);
   const ha = align % 3, va = Math.floor(align / 3);
   let w = 1;
-  for (const l of lines) w = Math.max(w, l.w);
+  for (const l of lines) w = Math.max(w, l.w * scale);
   const h = lines.length * LINE * px;
   let x, y;
   if (bw > 0 || bh > 0) {
@@ -59,11 +74,12 @@ export function placeText(it, s, out) {
   }
   out.font = font;
   out.px = px;
+  out.scale = scale;
   out.lines.length = 0;
   lines.forEach((l, i) => {
     if (!l.t) return;
-    const lx = ha === 1 ? (w - l.w) / 2 : ha === 2 ? w - l.w : 0;
-    out.lines.push({ t: l.t, w: l.w, x: x + lx, y: y + i * LINE * px + ASCENT * px });
+    const lw = l.w * scale, lx = ha === 1 ? (w - lw) / 2 : ha === 2 ? w - lw : 0;
+    out.lines.push({ t: l.t, w: lw, x: x + lx, y: y + i * LINE * px + ASCENT * px });
   });
   return out;
 }

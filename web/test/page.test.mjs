@@ -392,6 +392,28 @@ test("a still screen does no canvas work at all: the pause dialog, the menu", as
   assert.deepEqual(problems, []);
 });
 
+test("the milestone dialog pops in over a full board as drawn from nothing, frame by frame and once it stands", async (t) => {
+  if (shared.skipped(t)) return;
+  // A board of numbers up to 256 where the biggest so far is 64: the milestone dialog opens as
+  // soon as play starts, its labels, texts and card growing while the board's labels come back.
+  const nums = ["2", "4", "8", "16", "32", "64", "128", "256"];
+  const cells = [];
+  for (let x = 2; x < 8; x++) for (let y = 0; y < 6; y++) cells.push({ num: nums[(x * 3 + y * 5) % nums.length], x, y });
+  await openStored({ guideStep: 6, IsGameEnd: false, IsGamePause: false, MyScorce: 4000, bestRecord: 4000, curMaxNum: 64,
+    LocalAllGOInfo: cells });
+  await until((d) => d.panels.includes("MenuPanel"), "the menu");
+  await tapControl("MenuPanel.OnStartGame");
+  await until((d) => d.panels.includes("GamePanel"), "the game");
+  await settle(0.8);
+  await tapToStart();
+  await until((d) => d.panels.includes("BigNumPanel"), "the milestone dialog");
+  for (let n = 0; n < 4; n++) await shownAsDrawn(`the milestone dialog popping in, check ${n + 1}`);
+  await settle(1);
+  await shot("milestone-standing.png");
+  await shownAsDrawn("the milestone dialog standing");
+  assert.deepEqual(problems, []);
+});
+
 // Browsers where no worker can draw: one without OffscreenCanvas, and a page whose worker
 // cannot be loaded.
 const noWorker = [
