@@ -2,6 +2,9 @@
 // that drawing it (the browser's raster of a 2D canvas is most of a frame's cost) runs beside
 // the page's thread, which runs the game. The page posts each frame's draw list (draw.js); a
 // frame that arrives while an older one waits replaces it, so a slow frame never queues more.
+// The worker draws at its own animation frames, where the browser shows its canvas next: the
+// raster follows the drawing at once and the drawn frames keep the display's beat, where one
+// drawn as its message came would wait for the raster of the one before.
 // While the game starts, it also unpacks the pictures' pack for the page (pack.js).
 import { makeCanvas2D } from "./canvas2d.js";
 import { readers } from "./layout.js";
@@ -33,11 +36,16 @@ function drawWaiting() {
   if (cost.times.length < 4000) cost.times.push([f.seq, performance.timeOrigin + t0]);
   if (cost.frames === 1) self.postMessage({ type: "drawn" });
 }
+// The next animation frame of the worker (or, in a browser whose workers have none, the next
+// task) draws the frame that waits.
 const soon = new MessageChannel();
 soon.port1.onmessage = () => {
   scheduled = false;
   drawWaiting();
 };
+const later = typeof self.requestAnimationFrame === "function"
+  ? () => self.requestAnimationFrame(() => { scheduled = false; drawWaiting(); })
+  : () => soon.port2.postMessage(0);
 
 self.onmessage = (e) => {
   const m = e.data;
@@ -65,7 +73,7 @@ self.onmessage = (e) => {
       waiting = m;
       if (!scheduled) {
         scheduled = true;
-        soon.port2.postMessage(0);
+        later();
       }
     }
   } catch (err) {
