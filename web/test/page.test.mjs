@@ -414,6 +414,30 @@ test("the milestone dialog pops in over a full board as drawn from nothing, fram
   assert.deepEqual(problems, []);
 });
 
+test("a drawing worker without animation frames draws each frame as it comes, the same game", async (t) => {
+  if (shared.skipped(t)) return;
+  const other = await shared.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // The worker's script with its animation frames taken away before it runs, as in a browser
+  // whose workers have none.
+  await other.route("**/paint.js", async (r) => {
+    const res = await r.fetch();
+    await r.fulfill({ response: res, body: "self.requestAnimationFrame = undefined;\n" + (await res.text()) });
+  });
+  const p = await other.newPage();
+  const errors = [];
+  p.on("pageerror", (e) => errors.push(e.message));
+  await p.goto(shared.server.url);
+  await p.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
+  assert.equal(await p.evaluate(() => window.qorbRenderer), "worker");
+  const phone = new Phone(p, other);
+  await phone.tap("MenuPanel.OnStartGame");
+  await phone.until((d) => d.panels.includes("GamePanel"), "the game started");
+  await phone.settle(1);
+  await shownAsDrawn("play drawn by a worker without animation frames", p);
+  await other.close();
+  assert.deepEqual(errors, []);
+});
+
 // Browsers where no worker can draw: one without OffscreenCanvas, and a page whose worker
 // cannot be loaded.
 const noWorker = [
