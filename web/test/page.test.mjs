@@ -414,38 +414,20 @@ test("the milestone dialog pops in over a full board as drawn from nothing, fram
   assert.deepEqual(problems, []);
 });
 
-test("a drawing worker without animation frames draws each frame as it comes, the same game", async (t) => {
-  if (shared.skipped(t)) return;
-  const other = await shared.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  // The worker's script with its animation frames taken away before it runs, as in a browser
-  // whose workers have none.
-  await other.route("**/paint.js", async (r) => {
+// Browsers where the drawing goes another way: a worker without animation frames (as some
+// browsers' workers have none) draws each frame as it comes; where no worker can draw (no
+// OffscreenCanvas, a worker that cannot be loaded) the page's own thread draws.
+const otherWays = [
+  ["a drawing worker without animation frames", "worker", (c) => c.route("**/paint.js", async (r) => {
     const res = await r.fetch();
     await r.fulfill({ response: res, body: "self.requestAnimationFrame = undefined;\n" + (await res.text()) });
-  });
-  const p = await other.newPage();
-  const errors = [];
-  p.on("pageerror", (e) => errors.push(e.message));
-  await p.goto(shared.server.url);
-  await p.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
-  assert.equal(await p.evaluate(() => window.qorbRenderer), "worker");
-  const phone = new Phone(p, other);
-  await phone.tap("MenuPanel.OnStartGame");
-  await phone.until((d) => d.panels.includes("GamePanel"), "the game started");
-  await phone.settle(1);
-  await shownAsDrawn("play drawn by a worker without animation frames", p);
-  await other.close();
-  assert.deepEqual(errors, []);
-});
-
-// Browsers where no worker can draw: one without OffscreenCanvas, and a page whose worker
-// cannot be loaded.
-const noWorker = [
-  ["a browser without OffscreenCanvas", (c) => c.addInitScript(() => { delete window.OffscreenCanvas; })],
-  ["a drawing worker that cannot be loaded", (c) => c.route("**/paint.js", (r) => r.fulfill({ status: 404, body: "not found" }))],
+  })],
+  ["a browser without OffscreenCanvas", "main", (c) => c.addInitScript(() => { delete window.OffscreenCanvas; })],
+  ["a drawing worker that cannot be loaded", "main", (c) => c.route("**/paint.js", (r) => r.fulfill({ status: 404, body: "not found" }))],
 ];
-for (const [what, make] of noWorker) {
-  test(`with ${what}, the page's own thread draws the same game`, async (t) => {
+for (const [what, renderer, make] of otherWays) {
+  const where = renderer === "main" ? "the page's own thread" : "the worker";
+  test(`with ${what}, ${where} draws the same game`, async (t) => {
     if (shared.skipped(t)) return;
     const other = await shared.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await make(other);
@@ -454,14 +436,14 @@ for (const [what, make] of noWorker) {
     p.on("pageerror", (e) => errors.push(e.message));
     await p.goto(shared.server.url);
     await p.waitForFunction(() => document.documentElement.dataset.ready === "1", null, { timeout: 20000 });
-    assert.equal(await p.evaluate(() => window.qorbRenderer), "main");
+    assert.equal(await p.evaluate(() => window.qorbRenderer), renderer);
     const phone = new Phone(p, other);
     await phone.settle(1);
-    await shownAsDrawn("the still menu on the page's thread", p);
+    await shownAsDrawn(`the still menu drawn by ${where}`, p);
     await phone.tap("MenuPanel.OnStartGame");
     await phone.until((d) => d.panels.includes("GamePanel"), "the game started");
     await phone.settle(1);
-    await shownAsDrawn("play on the page's thread", p);
+    await shownAsDrawn(`play drawn by ${where}`, p);
     await other.close();
     assert.deepEqual(errors, []);
   });
