@@ -263,8 +263,8 @@ export function makeCanvas2D(canvas, read) {
   // The layer: the first `count` items of a frame as they were when it was drawn (their words
   // and their texts), and the background under them.
   const layer = { surface: null, paint: null, count: 0, words: null, text: null, bg: null };
-  // How often the layer was drawn whole and mended (for the page's tests).
-  const stats = { layers: 0, mends: 0 };
+  // How often the layer was drawn whole (for the page's tests).
+  const stats = { layers: 0 };
   // The frame before, to see which items stand still.
   let last = { words: new Float32Array(0), str: new Uint8Array(0), count: 0, bg: null };
 
@@ -286,9 +286,9 @@ export function makeCanvas2D(canvas, read) {
 
   // The leading items of `f` that stand as the first of `was` do, but for changes small enough to
   // be mended: items changed in place, added or taken away (where the two lists agree again
-  // within a few items). How many of `f` (`count`), how many of `was` they stand for (`matched`),
-  // and the places the changes touch (`places`, before and after). With `all`, every one of the
-  // first `limit` items of `was` must be accounted for, else null.
+  // within a few items). How many of `f` (`count`) and the places the changes touch (`places`,
+  // before and after). With `all`, every one of the first `limit` items of `was` must be
+  // accounted for, else null.
   function lead(f, str, count, was, limit, all) {
     const old = Math.min(was.count, limit);
     const places = [];
@@ -321,7 +321,7 @@ export function makeCanvas2D(canvas, read) {
       else { if (!touch(i, 1, j, 1)) break; i++; j++; }
     }
     if (all && j < limit) return null;
-    return { count: i, matched: j, places };
+    return { count: i, places };
   }
   const sameColor = (a, b) => a && b && a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -339,7 +339,6 @@ export function makeCanvas2D(canvas, read) {
   function mendLayer(f, str, count, places) {
     layer.count = count;
     if (places.length) {
-      stats.mends++;
       const lc = layer.surface.getContext("2d");
       lc.save();
       lc.setTransform(1, 0, 0, 1, 0, 0);
