@@ -36,14 +36,19 @@ std::string Read(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+
+// The samples written by the build's writer into a folder of their own.
+class StoredPng : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sdl::WritePictureFiles(dir, samples, error)) << error; }
+    support::TempDir tmp{"stored"};
+    const std::string dir = tmp / "pictures";
+    const std::vector<std::pair<std::string, Sprite>> samples = Samples();
+    std::string error;
+};
 }  // namespace
 
-TEST(StoredPng, WhatTheBuildWritesIsReadBackExactlyWithoutSdl) {
-    support::TempDir tmp("stored");
-    const std::string dir = tmp / "pictures";
-    const auto samples = Samples();
-    std::string error;
-    ASSERT_TRUE(sdl::WritePictureFiles(dir, samples, error)) << error;
+TEST_F(StoredPng, WhatTheBuildWritesIsReadBackExactlyWithoutSdl) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const SpriteData& want = *samples[i].second;
         Sprite got = pictures::ReadStoredPng(dir + "/" + std::to_string(i) + "-" + want.name + ".png", want.width, want.height, error);
@@ -59,12 +64,7 @@ TEST(StoredPng, WhatTheBuildWritesIsReadBackExactlyWithoutSdl) {
     pictures::SetSource(nullptr);
 }
 
-TEST(StoredPng, AFileThatIsNotTheBuildsIsRefusedWithAReason) {
-    support::TempDir tmp("stored");
-    const std::string dir = tmp / "pictures";
-    const auto samples = Samples();
-    std::string error;
-    ASSERT_TRUE(sdl::WritePictureFiles(dir, samples, error)) << error;
+TEST_F(StoredPng, AFileThatIsNotTheBuildsIsRefusedWithAReason) {
     const std::string good = Read(dir + "/1-big.png");
     ASSERT_GT(good.size(), 300u * 140 * 4);
     // The same picture as a PNG another program writes: compressed.
